@@ -2,23 +2,18 @@
 
 #include "core/progress_note.h"
 #include "core/settings.h"
-#include "platform/atomic_file.h"
-#include "platform/cp1250.h"
+#include "platform/profile.h"
 #include "text/dates.h"
 #include "text/strings.h"
 
-#include <QFileInfo>
-
 #include <algorithm>
 #include <cmath>
+#include <cstdint>
 #include <limits>
 #include <optional>
 #include <stdexcept>
 
 namespace {
-
-constexpr int kStatutoryRows = 14;
-constexpr int kTaxArrearsRows = 41;
 
 // Rates in hundredths of a percent, as odsetki.dat keeps them.
 struct BuiltInRow {
@@ -26,18 +21,24 @@ struct BuiltInRow {
     int rateHundredths;
 };
 
-RateTable MakeTable(const QString& section, int rowCount, std::initializer_list<BuiltInRow> rows)
+RateTableEntry Entry(int startDate, int rateHundredths)
 {
-    RateTable table{section, std::vector<RateTableEntry>(static_cast<std::size_t>(rowCount))};
-    std::size_t i = 0;
+    return {startDate, Money::FromUnits(static_cast<std::int64_t>(rateHundredths) * 100)};
+}
+
+RateTable MakeTable(const QString& section, std::initializer_list<BuiltInRow> rows)
+{
+    RateTable table{section, {}};
+    table.rows.reserve(rows.size());
     for (const BuiltInRow& row : rows)
-        table.rows[i++] = {row.startDate, Money::FromUnits(static_cast<std::int64_t>(row.rateHundredths) * 100)};
+        table.rows.push_back(Entry(row.startDate, row.rateHundredths));
     return table;
 }
 
 struct Tables {
     RateTable statutory = BuiltInStatutoryTable();
     RateTable taxArrears = BuiltInTaxArrearsTable();
+    RateTable commercial = BuiltInCommercialTable();
 };
 
 Tables& Current()
@@ -54,28 +55,45 @@ std::optional<int> WholeNumber(const QString& text)
     return ok ? std::optional<int>(n) : std::nullopt;
 }
 
-void LoadTable(const QString& file, RateTable& table)
+// The file's rows of the table's section, by key number; a later key wins
+// over an earlier one of the same date.
+std::vector<RateTableEntry> FileRows(const QString& file, const QString& section)
 {
-    for (std::size_t r = 0; r < table.rows.size(); ++r) {
-        const QString value = qel::IniReadString(file, table.section, QString::number(r + 1));
-        if (value.isEmpty())
-            continue;
+    std::vector<std::pair<int, QString>> keyed;
+    for (const QString& key : qel::ProfileKeys(file, section)) {
+        const auto number = WholeNumber(key);
+        if (number && *number > 0)
+            keyed.emplace_back(*number, qel::IniReadString(file, section, key));
+    }
+    std::stable_sort(keyed.begin(), keyed.end(), [](const auto& a, const auto& b) { return a.first < b.first; });
+    std::vector<RateTableEntry> rows;
+    for (const auto& [number, value] : keyed) {
         const auto rate = WholeNumber(NthEntryField(1, value));
         const auto start = WholeNumber(NthEntryField(2, value));
-        // A damaged value empties its row rather than putting a rate of 0 in force.
-        if (!rate || !start) {
-            table.rows[r] = {};
-            continue;
-        }
-        table.rows[r] = {*start, Money::FromUnits(static_cast<std::int64_t>(*rate) * 100)};
+        // Empty ("0;0") and damaged rows put no rate in force.
+        if (rate && start && *start != 0)
+            rows.push_back(Entry(*start, *rate));
+    }
+    return rows;
+}
+
+// The built-in rows and the file's, sorted by date; the file's rate wins on a
+// date that both have.
+void MergeRows(RateTable& table, const std::vector<RateTableEntry>& fileRows)
+{
+    for (const RateTableEntry& row : fileRows) {
+        const auto at = std::lower_bound(table.rows.begin(), table.rows.end(), row.startDate,
+                                         [](const RateTableEntry& e, int date) { return e.startDate < date; });
+        if (at != table.rows.end() && at->startDate == row.startDate)
+            at->rate = row.rate;
+        else
+            table.rows.insert(at, row);
     }
 }
 
-// The stored form of a row: rate × 100, ";" and the start date ("0;0" when empty).
+// The stored form of a row: rate × 100, ";" and the start date.
 QString RowValue(const RateTableEntry& row)
 {
-    if (row.startDate == 0 && row.rate.isZero())
-        return QStringLiteral("0;0");
     int hundredths = 0;
     try {
         hundredths = RoundHalfUp(row.rate.toReal() * 100);
@@ -87,43 +105,10 @@ QString RowValue(const RateTableEntry& row)
 
 bool SaveTable(const QString& file, const RateTable& table)
 {
-    bool ok = true;
-    for (std::size_t r = 0; r < table.rows.size(); ++r) {
-        // Each write rewrites the whole file, so only changed rows are written.
-        const QString key = QString::number(r + 1);
-        const QString value = RowValue(table.rows[r]);
-        if (qel::IniReadString(file, table.section, key) != value)
-            ok = qel::IniWriteString(file, table.section, key, value) && ok;
-    }
-    return ok;
-}
-
-// A file that is not there yet is written whole in one go, not key by key.
-bool WriteNewFile(const QString& file, const Tables& tables)
-{
-    QString text;
-    for (const RateTable* table : {&tables.statutory, &tables.taxArrears}) {
-        text += u'[' + table->section + QStringLiteral("]\r\n");
-        for (std::size_t r = 0; r < table->rows.size(); ++r)
-            text += QString::number(r + 1) + u'=' + RowValue(table->rows[r]) + QStringLiteral("\r\n");
-    }
-    return qel::WriteFileAtomically(file, qel::EncodeCp1250(text));
-}
-
-std::int64_t SaturatingAdd(std::int64_t a, std::int64_t b)
-{
-    std::int64_t sum = 0;
-    if (__builtin_add_overflow(a, b, &sum))
-        return b > 0 ? std::numeric_limits<std::int64_t>::max() : std::numeric_limits<std::int64_t>::min();
-    return sum;
-}
-
-std::int64_t SaturatingMultiply(std::int64_t a, std::int64_t b)
-{
-    std::int64_t product = 0;
-    if (__builtin_mul_overflow(a, b, &product))
-        return (a < 0) != (b < 0) ? std::numeric_limits<std::int64_t>::min() : std::numeric_limits<std::int64_t>::max();
-    return product;
+    QList<std::pair<QString, QString>> entries;
+    for (std::size_t r = 0; r < table.rows.size(); ++r)
+        entries.append({QString::number(r + 1), RowValue(table.rows[r])});
+    return qel::WriteProfileSection(file, table.section, entries);
 }
 
 // The valid start days of the rows in row order (0 for a row that counts for nothing).
@@ -136,18 +121,34 @@ std::vector<TDateTime> StartDays(const RateTable& table)
     return days;
 }
 
+std::int64_t Saturated(__int128 value)
+{
+    if (value > std::numeric_limits<std::int64_t>::max())
+        return std::numeric_limits<std::int64_t>::max();
+    if (value < std::numeric_limits<std::int64_t>::min())
+        return std::numeric_limits<std::int64_t>::min();
+    return static_cast<std::int64_t>(value);
+}
+
 }  // namespace
 
 RateTable BuiltInStatutoryTable()
 {
-    return MakeTable(QStringLiteral("Ustawowe"), kStatutoryRows,
+    return MakeTable(QStringLiteral("Ustawowe"),
                      {{19930501, 5400}, {19951215, 4600}, {19970101, 3500}, {19980415, 3300}, {19990201, 2400},
-                      {19990515, 2100}, {20001101, 3000}, {20011215, 2000}, {20020725, 1600}});
+                      {19990515, 2100}, {20001101, 3000}, {20011215, 2000}, {20020725, 1600}, {20030201, 1300},
+                      {20030925, 1225}, {20050110, 1350}, {20051015, 1150}, {20081215, 1300}, {20141223, 800},
+                      // From here the rate for delay: the reference rate + 5,5 points.
+                      {20160101, 700},  {20200318, 650},  {20200409, 600},  {20200529, 560},  {20211007, 600},
+                      {20211104, 675},  {20211209, 725},  {20220105, 775},  {20220209, 825},  {20220309, 900},
+                      {20220407, 1000}, {20220506, 1075}, {20220609, 1150}, {20220708, 1200}, {20220908, 1225},
+                      {20230907, 1150}, {20231005, 1125}, {20250508, 1075}, {20250703, 1050}, {20250904, 1025},
+                      {20251009, 1000}, {20251106, 975},  {20251204, 950},  {20260305, 925}});
 }
 
 RateTable BuiltInTaxArrearsTable()
 {
-    return MakeTable(QStringLiteral("Podatkowe"), kTaxArrearsRows,
+    return MakeTable(QStringLiteral("Podatkowe"),
                      {{19900601, 9150},  {19900701, 6588},  {19901016, 8418},  {19901126, 10980}, {19910201, 14274},
                       {19910501, 11712}, {19910708, 9882},  {19910802, 8784},  {19910915, 7320},  {19930301, 6954},
                       {19940513, 6588},  {19950221, 6954},  {19950529, 5856},  {19950918, 5490},  {19960108, 5124},
@@ -155,12 +156,63 @@ RateTable BuiltInTaxArrearsTable()
                       {19990121, 3400},  {19991118, 4100},  {20000224, 4300},  {20000831, 4600},  {20010301, 4400},
                       {20010329, 4200},  {20010628, 3900},  {20010823, 3700},  {20011026, 3400},  {20011129, 3100},
                       {20020131, 2700},  {20020426, 2500},  {20020530, 2400},  {20020627, 2300},  {20020829, 2100},
-                      {20020926, 2000},  {20021024, 1800}});
+                      {20020926, 2000},  {20021024, 1800},  {20021128, 1750},  {20030130, 1700},  {20030227, 1600},
+                      {20030327, 1550},  {20030425, 1450},  {20030529, 1400},  {20030626, 1350},  {20040701, 1450},
+                      {20040729, 1500},  {20040826, 1600},  {20050331, 1500},  {20050428, 1400},  {20050630, 1300},
+                      {20050728, 1250},  {20050901, 1200},  {20060201, 1150},  {20060301, 1100},  {20070426, 1150},
+                      {20070628, 1200},  {20070830, 1250},  {20071129, 1300},  {20080131, 1350},  {20080228, 1400},
+                      {20080327, 1450},  {20080626, 1500},  {20081127, 1450},  {20081224, 1300},  {20090128, 1150},
+                      {20090226, 1100},  {20090326, 1050},  {20090625, 1000},  {20101109, 1200},  {20110120, 1250},
+                      {20110406, 1300},  {20110512, 1350},  {20110609, 1400},  {20120510, 1450},  {20121108, 1400},
+                      {20121206, 1350},  {20130110, 1300},  {20130207, 1250},  {20130307, 1150},  {20130509, 1100},
+                      {20130606, 1050},  {20130704, 1000},  {20141009, 800},   {20220209, 850},   {20220309, 1000},
+                      {20220407, 1200},  {20220506, 1350},  {20220609, 1500},  {20220708, 1600},  {20220908, 1650},
+                      {20230907, 1500},  {20231005, 1450},  {20250508, 1350},  {20250703, 1300},  {20250904, 1250},
+                      {20251009, 1200},  {20251106, 1150},  {20251204, 1100},  {20260305, 1050}});
+}
+
+RateTable BuiltInCommercialTable()
+{
+    // Until 2013-04-27 commercial debts bore the statutory rate, then until the
+    // end of 2015 the tax-arrears rate.
+    constexpr int kTaxArrearsFrom = 20130428;
+    constexpr int kOwnRateFrom = 20160101;
+    RateTable table{QStringLiteral("Handlowe"), {}};
+    for (const RateTableEntry& row : BuiltInStatutoryTable().rows) {
+        if (row.startDate < kTaxArrearsFrom)
+            table.rows.push_back(row);
+    }
+    const RateTable tax = BuiltInTaxArrearsTable();
+    table.rows.push_back({kTaxArrearsFrom, RateAt(tax, DateFromNumber(kTaxArrearsFrom))});
+    for (const RateTableEntry& row : tax.rows) {
+        if (row.startDate > kTaxArrearsFrom && row.startDate < kOwnRateFrom)
+            table.rows.push_back(row);
+    }
+    // The reference rate of 1 January or 1 July + 8 points, from 2020 + 10.
+    for (const BuiltInRow row : {BuiltInRow{20160101, 950}, {20200101, 1150}, {20200701, 1010}, {20220101, 1175},
+                                 {20220701, 1600}, {20230101, 1675}, {20240101, 1575}, {20250701, 1525},
+                                 {20260101, 1400}, {20260701, 1375}})
+        table.rows.push_back(Entry(row.startDate, row.rateHundredths));
+    return table;
+}
+
+RateTable HealthCareDebtorRates(const RateTable& commercial)
+{
+    constexpr int kReducedFrom = 20200101;
+    const Money reduction = Money::FromZloty(2);
+    RateTable table = commercial;
+    for (RateTableEntry& row : table.rows) {
+        if (row.startDate >= kReducedFrom)
+            row.rate = std::max(row.rate - reduction, Money());
+    }
+    return table;
 }
 
 const RateTable& StatutoryTable() { return Current().statutory; }
 
 const RateTable& TaxArrearsTable() { return Current().taxArrears; }
+
+const RateTable& CommercialTable() { return Current().commercial; }
 
 void LoadRateTables()
 {
@@ -171,8 +223,8 @@ void LoadRateTables()
 void LoadRateTablesFrom(const QString& file)
 {
     Tables fresh;
-    LoadTable(file, fresh.statutory);
-    LoadTable(file, fresh.taxArrears);
+    for (RateTable* table : {&fresh.statutory, &fresh.taxArrears, &fresh.commercial})
+        MergeRows(*table, FileRows(file, table->section));
     Current() = std::move(fresh);
 }
 
@@ -180,11 +232,10 @@ bool SaveRateTables() { return SaveRateTablesTo(qel::InterestTableFile()); }
 
 bool SaveRateTablesTo(const QString& file)
 {
-    if (!QFileInfo::exists(file))
-        return WriteNewFile(file, Current());
-    const bool statutory = SaveTable(file, Current().statutory);
-    const bool taxArrears = SaveTable(file, Current().taxArrears);
-    return statutory && taxArrears;
+    bool ok = true;
+    for (const RateTable* table : {&Current().statutory, &Current().taxArrears, &Current().commercial})
+        ok = SaveTable(file, *table) && ok;
+    return ok;
 }
 
 Money RateAt(const RateTable& table, TDateTime day)
@@ -200,26 +251,23 @@ Money RateAt(const RateTable& table, TDateTime day)
     return rate;
 }
 
-Money InterestByTable(const RateTable& table, Money principal, TDateTime start, TDateTime end)
+std::vector<InterestStretch> TableStretches(const RateTable& table, Money principal, TDateTime start, TDateTime end)
 {
+    std::vector<InterestStretch> stretches;
     const double first = std::floor(start) + 1;
     const double last = std::floor(end);
     if (!(last >= first))
-        return {};
-    const QDate firstDate = qel::DateOf(first);
-    if (!firstDate.isValid())
-        return {};
+        return stretches;
 
-    // The rows in force only grow with the day, so the row that applies (the
-    // last one in row order already started) is found once per change.
     const std::vector<TDateTime> starts = StartDays(table);
-    const auto rowFor = [&](TDateTime day) {
-        std::ptrdiff_t found = -1;
+    // The rate of a day: that of the last row in row order already started.
+    const auto rateOn = [&](TDateTime day) {
+        Money rate;
         for (std::size_t i = 0; i < starts.size(); ++i) {
             if (starts[i] != 0 && starts[i] <= day)
-                found = static_cast<std::ptrdiff_t>(i);
+                rate = table.rows[i].rate;
         }
-        return found;
+        return rate;
     };
     const auto nextStartAfter = [&](TDateTime day) {
         TDateTime next = std::numeric_limits<TDateTime>::infinity();
@@ -229,68 +277,85 @@ Money InterestByTable(const RateTable& table, Money principal, TDateTime start, 
         }
         return next;
     };
-    const auto rateOf = [&](std::ptrdiff_t row) {
-        return row < 0 ? 0.0L : table.rows[static_cast<std::size_t>(row)].rate.toReal();
-    };
 
-    int year = firstDate.year();
-    TDateTime nextYear = qel::ToDateTime(QDate(year + 1, 1, 1));
-    TDateTime nextChange = nextStartAfter(first);
-    long double rate = rateOf(rowFor(first));
-
-    // Within a stretch of days of one rate and one year every day adds the same
-    // amount, so the running total (rounded to a unit after each day) moves by
-    // the same whole number of units each day; only an exact half, rounded to
-    // the even total, needs the days one by one.
-    std::int64_t total = 0;
     double day = first;
     while (day <= last) {
-        if (day >= nextYear) {
-            ++year;
-            nextYear = qel::ToDateTime(QDate(year + 1, 1, 1));
-        }
-        if (day >= nextChange) {
-            rate = rateOf(rowFor(day));
-            nextChange = nextStartAfter(day);
-        }
-        const double stretchEnd = std::min({last, nextYear - 1, nextChange - 1});
-        const auto days = static_cast<std::int64_t>(stretchEnd - day) + 1;
-        const long double perDay = static_cast<long double>(principal.units()) * rate / 100 / DaysInYear(year);
-        const long double whole = std::floor(perDay);
-        if (std::fabs(whole) > 9.0e18L)  // beyond what money holds
-            return Money::FromReal(whole > 0 ? std::numeric_limits<long double>::max() : std::numeric_limits<long double>::lowest());
-        const long double fraction = perDay - whole;
-        const auto step = static_cast<std::int64_t>(whole);
-        if (fraction == 0.5L) {
-            for (std::int64_t i = 0; i < days; ++i)
-                total = SaturatingAdd(total, step + ((total + step) % 2 != 0 ? 1 : 0));
-        } else {
-            total = SaturatingAdd(total, SaturatingMultiply(step + (fraction > 0.5L ? 1 : 0), days));
-        }
-        day = stretchEnd + 1;
+        const Money rate = rateOn(day);
+        // A row that repeats the rate does not end the stretch.
+        TDateTime change = nextStartAfter(day);
+        while (change <= last && rateOn(change) == rate)
+            change = nextStartAfter(change);
+        const double to = std::min(last, change - 1);
+        const auto days = static_cast<long long>(to - day) + 1;
+        stretches.push_back({day, to, static_cast<int>(days), rate, StretchInterest(principal, rate, days)});
+        day = to + 1;
     }
-    return RoundToGrosz(Money::FromUnits(total));
+    return stretches;
+}
+
+Money StretchInterest(Money principal, Money annualRate, long long days)
+{
+    // In ten-thousandths of a złoty and of a percent, exactly: units × rate
+    // units × days / (100 % × 10 000 × 365 days) units, then to whole grosze.
+    const __int128 numerator = static_cast<__int128>(principal.units()) * annualRate.units() * days;
+    const __int128 denominator = static_cast<__int128>(100) * Money::kUnitsPerZloty * 365 * Money::kUnitsPerGrosz;
+    __int128 grosze = numerator / denominator;
+    const __int128 rest = numerator % denominator;
+    if (2 * (rest < 0 ? -rest : rest) >= denominator)
+        grosze += numerator < 0 ? -1 : 1;
+    return Money::FromUnits(Saturated(grosze * Money::kUnitsPerGrosz));
+}
+
+Money InterestByTable(const RateTable& table, Money principal, TDateTime start, TDateTime end)
+{
+    Money total;
+    for (const InterestStretch& s : TableStretches(table, principal, start, end))
+        total += s.interest;
+    return total;
 }
 
 Money LinearInterest(Money principal, Money annualRate, TDateTime start, TDateTime end)
 {
-    const QDate monthBefore = qel::DateOf(AddMonths(-1, start));
-    const int basis = DaysInYear(monthBefore.isValid() ? monthBefore.year() : qel::EpochDate().year());
-    const long double interest =
-        principal.toReal() * annualRate.toReal() / 100 * static_cast<long double>(end - start) / basis;
-    return RoundToGrosz(Money::FromReal(interest));
+    return StretchInterest(principal, annualRate, static_cast<long long>(std::floor(end) - std::floor(start)));
 }
 
-Money InterestForKind(int kind, bool enabled, Money principal, Money annualRate, TDateTime end, TDateTime start)
+InterestStatement ComputeInterest(int kind, Money principal, Money annualRate, TDateTime start, TDateTime end,
+                                  InterestOptions options)
+{
+    InterestStatement statement;
+    statement.deadline = std::floor(start);
+    statement.start = options.moveDeadline ? DeadlineOnWorkingDay(statement.deadline) : statement.deadline;
+    const TDateTime last = std::floor(end);
+    switch (kind) {
+    case ikTaxArrears:
+        statement.stretches = TableStretches(TaxArrearsTable(), principal, statement.start, last);
+        break;
+    case ikStatutory:
+        statement.stretches = TableStretches(StatutoryTable(), principal, statement.start, last);
+        break;
+    case ikCommercial:
+        statement.stretches = TableStretches(
+            options.healthCareDebtor ? HealthCareDebtorRates(CommercialTable()) : CommercialTable(), principal,
+            statement.start, last);
+        break;
+    default:
+        if (last > statement.start) {
+            const auto days = static_cast<long long>(last - statement.start);
+            statement.stretches.push_back({statement.start + 1, last, static_cast<int>(days), annualRate,
+                                           StretchInterest(principal, annualRate, days)});
+        }
+        break;
+    }
+    for (const InterestStretch& s : statement.stretches)
+        statement.total += s.interest;
+    return statement;
+}
+
+Money InterestForKind(int kind, bool enabled, Money principal, Money annualRate, TDateTime end, TDateTime start,
+                      InterestOptions options)
 {
     if (!enabled || end <= start)
         return {};
-    Money interest;
-    if (kind == ikTaxArrears)
-        interest = InterestByTable(TaxArrearsTable(), principal, start, end);
-    else if (kind == ikStatutory)
-        interest = InterestByTable(StatutoryTable(), principal, start, end);
-    else
-        interest = LinearInterest(principal, annualRate, start, end);
+    const Money interest = ComputeInterest(kind, principal, annualRate, start, end, options).total;
     return interest < Money() ? Money() : interest;
 }

@@ -1,6 +1,5 @@
 #include "calc/late_payment.h"
 
-#include "calc/interest_rates.h"
 #include "text/dates.h"
 #include "text/format.h"
 #include "text/words.h"
@@ -9,12 +8,13 @@
 
 namespace {
 
-Money TabInterest(int tab, Money principal, TDateTime start, TDateTime end, Money annualRate)
+int KindOfTab(int tab)
 {
     switch (tab) {
-    case lpTaxArrears: return InterestByTable(TaxArrearsTable(), principal, start, end);
-    case lpStatutory: return InterestByTable(StatutoryTable(), principal, start, end);
-    default: return InterestForKind(ikLinear, true, principal, annualRate, end, start);
+    case lpTaxArrears: return ikTaxArrears;
+    case lpStatutory: return ikStatutory;
+    case lpCommercial: return ikCommercial;
+    default: return ikLinear;
     }
 }
 
@@ -31,25 +31,34 @@ LatePaymentResult ComputeLatePayment(const LatePaymentInput& in)
     // Without either date there is no period: counting from 30 December 1899
     // would charge interest for every day since 1990.
     if (start > 0 && end > 0) {
-        r.days = QString::number(static_cast<long long>(end - start)) + QStringLiteral(" dni");
-        r.interest = TabInterest(in.tab, p, start, end, in.annualRate);
+        r.statement = ComputeInterest(KindOfTab(in.tab), p, in.annualRate, start, end,
+                                      {.healthCareDebtor = in.healthCareDebtor, .moveDeadline = in.moveDeadline});
+        r.days = QString::number(static_cast<long long>(end - r.statement.start)) + QStringLiteral(" dni");
+        r.interest = r.statement.total;
     } else {
         r.days = QStringLiteral("-");
     }
     // Interest "due" on an overpayment would be a debt of the creditor.
-    if (r.interest < Money())
+    if (r.interest < Money()) {
         r.interest = Money();
+        r.statement.stretches.clear();
+        r.statement.total = Money();
+    }
     r.total = p + r.interest;
     r.totalInWords = AmountInWords(r.total);
     return r;
 }
 
-std::vector<RateLine> RateListLines(int tab)
+std::vector<RateLine> RateListLines(int tab, bool healthCareDebtor)
 {
     std::vector<RateLine> lines;
-    if (tab != lpTaxArrears && tab != lpStatutory)
-        return lines;
-    const RateTable& table = tab == lpTaxArrears ? TaxArrearsTable() : StatutoryTable();
+    RateTable table;
+    switch (tab) {
+    case lpTaxArrears: table = TaxArrearsTable(); break;
+    case lpStatutory: table = StatutoryTable(); break;
+    case lpCommercial: table = healthCareDebtor ? HealthCareDebtorRates(CommercialTable()) : CommercialTable(); break;
+    default: return lines;
+    }
     for (int i = static_cast<int>(table.rows.size()) - 1; i >= 0; --i) {
         const RateTableEntry& e = table.rows[i];
         if (e.rate.isZero() || e.startDate == 0)

@@ -1,5 +1,6 @@
 #pragma once
 
+#include "calc/interest_rates.h"
 #include "platform/datetime.h"
 #include "text/money.h"
 
@@ -10,7 +11,7 @@
 // The late-payment interest calculator's arithmetic, apart from its window.
 
 // The calculator's tabs.
-enum LatePaymentTab : int { lpTaxArrears = 0, lpStatutory = 1, lpContractual = 2 };
+enum LatePaymentTab : int { lpTaxArrears = 0, lpStatutory = 1, lpContractual = 2, lpCommercial = 3 };
 
 struct LatePaymentInput {
     int tab = lpTaxArrears;
@@ -19,27 +20,32 @@ struct LatePaymentInput {
     TDateTime start = 0;  // odsetki liczone od dnia (0: none)
     TDateTime end = 0;    // do dnia
     Money annualRate;     // the contractual rate in percent (tab 2)
+    bool healthCareDebtor = false;  // tab 3: the debtor is a public health-care entity
+    bool moveDeadline = false;      // a start on a day off moves to the next working day
 };
 
 struct LatePaymentResult {
     QString startPhrase;  // «wczoraj», «3 dni temu», "-" for no date
     QString endPhrase;
-    QString days;         // «10 dni»
+    QString days;         // «10 dni»: the days that bear interest
+    InterestStatement statement;  // the stretches that make the interest
     Money interest;
     Money total;
     QString totalInWords;
 };
 
 // The interest of the tab on principal less paid over whole days from start
-// to end. An overpaid debt (paid above the principal) bears no interest on any
-// tab, its total being the negative balance; without a valid start or end date
-// there is no period and no interest (the day count reads "-").
+// (or the working day it moves to) to end. An overpaid debt (paid above the
+// principal) bears no interest on any tab, its total being the negative
+// balance; without a valid start or end date there is no period and no
+// interest (the day count reads "-").
 LatePaymentResult ComputeLatePayment(const LatePaymentInput& input);
 
 // The rates of the tab's table, newest first: "<b>18%</b> od 24 października
-// 2002" with the table's row number; tab 2 has none.
+// 2002" with the table's row number; tab 2 has none, tab 3 shows the general
+// commercial rates or those of a health-care debtor.
 struct RateLine {
     QString text;
     int row = 0;  // 1-based row of the table
 };
-std::vector<RateLine> RateListLines(int tab);
+std::vector<RateLine> RateListLines(int tab, bool healthCareDebtor = false);

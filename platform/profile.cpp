@@ -8,6 +8,7 @@
 #include <QFile>
 #include <QHash>
 
+#include <algorithm>
 #include <optional>
 
 namespace qel {
@@ -143,6 +144,15 @@ bool WritableName(const QString& name, bool isSection)
     return isSection ? !t.contains(u']') : !t.contains(u'=') && !t.startsWith(u'[') && !t.startsWith(u';');
 }
 
+// Line breaks in a value become blanks so that the file keeps its shape.
+QString OneLine(QString value)
+{
+    value.replace(QStringLiteral("\r\n"), QStringLiteral(" "));
+    value.replace(u'\r', u' ');
+    value.replace(u'\n', u' ');
+    return value;
+}
+
 // Removes the lines of every section of that name (headers included) that
 // match; false when none did or the file could not be rewritten.
 template <typename Match>
@@ -206,10 +216,7 @@ bool WriteProfileString(const QString& file, const QString& section, const QStri
     if (!loaded.readable)
         return false;  // rewriting would lose what could not be read
     QList<Line> lines = loaded.lines;
-    QString flat = value;
-    flat.replace(QStringLiteral("\r\n"), QStringLiteral(" "));
-    flat.replace(u'\r', u' ');
-    flat.replace(u'\n', u' ');
+    const QString flat = OneLine(value);
 
     const auto range = SectionRange(lines, section);
     if (!range) {
@@ -231,6 +238,44 @@ bool WriteProfileString(const QString& file, const QString& section, const QStri
             insertAt = i + 1;
     }
     lines.insert(insertAt, Classify(key.trimmed() + u'=' + flat));
+    return Save(file, lines);
+}
+
+bool WriteProfileSection(const QString& file, const QString& section,
+                         const QList<std::pair<QString, QString>>& entries)
+{
+    if (!WritableName(section, true))
+        return false;
+    QList<Line> fresh;
+    for (const auto& [key, value] : entries) {
+        if (!WritableName(key, false))
+            return false;
+        fresh.append(Classify(key.trimmed() + u'=' + OneLine(value)));
+    }
+    const Lines& loaded = Load(file);
+    if (!loaded.readable)
+        return false;  // rewriting would lose what could not be read
+    QList<Line> lines = loaded.lines;
+    const auto range = SectionRange(lines, section);
+    if (!range) {
+        if (!lines.isEmpty() && !lines.back().text.trimmed().isEmpty())
+            lines.append(Classify(QString()));
+        lines.append(Classify(u'[' + section.trimmed() + u']'));
+        lines.append(fresh);
+        return Save(file, lines);
+    }
+    // Blank lines closing the section stay, keeping the file's spacing.
+    qsizetype end = range->second;
+    while (end > range->first && lines[end - 1].text.trimmed().isEmpty())
+        --end;
+    const bool same = end - range->first == fresh.size()
+                      && std::equal(fresh.cbegin(), fresh.cend(), lines.cbegin() + range->first,
+                                    [](const Line& a, const Line& b) { return a.text == b.text; });
+    if (same)
+        return true;
+    lines.remove(range->first, end - range->first);
+    for (qsizetype i = 0; i < fresh.size(); ++i)
+        lines.insert(range->first + i, fresh[i]);
     return Save(file, lines);
 }
 

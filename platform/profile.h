@@ -3,6 +3,8 @@
 #include <QString>
 #include <QStringList>
 
+#include <utility>
+
 // Profile (INI) files with the semantics of the Windows profile functions:
 // section and key names match without regard to case (and to blanks around
 // them); values are trimmed and lose one pair of surrounding quotes (" or ');
@@ -26,6 +28,12 @@ int ReadProfileInt(const QString& file, const QString& section, const QString& k
 // section or key name that cannot be written ("]" or "=" in it, line breaks,
 // empty) fails.
 bool WriteProfileString(const QString& file, const QString& section, const QString& key, const QString& value);
+
+// Replaces every entry of the section (the first of that name) with these
+// keys and values in this order, in one rewrite; the section is added at the
+// end when missing. Nothing is written when the section already reads so.
+bool WriteProfileSection(const QString& file, const QString& section,
+                         const QList<std::pair<QString, QString>>& entries);
 
 QStringList ProfileSections(const QString& file);                        // in file order
 QStringList ProfileKeys(const QString& file, const QString& section);    // in file order

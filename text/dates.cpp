@@ -398,3 +398,13 @@ TDateTime NextWorkingDay(bool saturdayWorks, TDateTime date)
     }
     return date + 31;
 }
+
+TDateTime DeadlineOnWorkingDay(TDateTime deadline)
+{
+    // Saturdays count as days off for deadlines since the law changed on this day.
+    static const TDateTime saturdaysOff = qel::ToDateTime(QDate(2017, 1, 1));
+    if (deadline >= saturdaysOff)
+        return NextWorkingDay(false, deadline);
+    const TDateTime moved = NextWorkingDay(true, deadline);
+    return moved >= saturdaysOff ? NextWorkingDay(false, moved) : moved;
+}

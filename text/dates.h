@@ -26,7 +26,7 @@ QString RelativeDayPhrase(TDateTime date);
 QString RomanNumeral(int n);
 
 int DaysInMonth(int month, int year);
-// 366 for every year divisible by 4: the day count the interest rules use.
+// 366 for every year divisible by 4.
 int DaysInYear(int year);
 
 // Month steps with the day clamped to each target month; the time is dropped.
@@ -49,3 +49,7 @@ bool IsHoliday(TDateTime date);
 // The date itself or the first day after it that is no holiday, no Sunday and
 // (unless Saturday works) no Saturday; at most 31 days on.
 TDateTime NextWorkingDay(bool saturdayWorks, TDateTime date);
+
+// A deadline that falls on a day off ends on the next working day (art. 115 of
+// the civil code): Sundays and holidays always, Saturdays from 2017-01-01.
+TDateTime DeadlineOnWorkingDay(TDateTime deadline);

@@ -55,7 +55,7 @@ TEST_F(KalkulatorOdsetkowyTest, StatutoryJuly2002SplitsAtTheRateChange)
     EXPECT_EQ(shown("lbOdsetki"), "4,82 zł");
     EXPECT_EQ(shown("lbRazem"), "1 004,82 zł");
     EXPECT_EQ(shown("lbRazemSlownie"), AmountInWords(Money::FromGrosze(100482)).toStdString());
-    EXPECT_EQ(rates().value(0), QStringLiteral("<b>16%</b> od 25 lipca 2002"));
+    EXPECT_TRUE(rates().contains(QStringLiteral("<b>16%</b> od 25 lipca 2002")));
 }
 
 TEST_F(KalkulatorOdsetkowyTest, ContractualTabReactsToTheRateAlone)
@@ -81,8 +81,9 @@ TEST_F(KalkulatorOdsetkowyTest, ContractualTabReactsToTheRateAlone)
 TEST_F(KalkulatorOdsetkowyTest, TaxRateListRunsFromTheNewestToThe1990Rows)
 {
     const QStringList lines = rates();
-    ASSERT_EQ(lines.size(), 37);
-    EXPECT_EQ(lines.first(), QStringLiteral("<b>18%</b> od 24 października 2002"));
+    ASSERT_EQ(lines.size(), 99);
+    EXPECT_EQ(lines.first(), QStringLiteral("<b>10,5%</b> od 5 marca 2026"));
+    EXPECT_EQ(lines[99 - 37], QStringLiteral("<b>18%</b> od 24 października 2002"));
     EXPECT_EQ(lines[lines.size() - 2], QStringLiteral("<b>65,88%</b> od 1 lipca 1990"));
     EXPECT_EQ(lines.last(), QStringLiteral("<b>91,5%</b> od 1 czerwca 1990"));
 }

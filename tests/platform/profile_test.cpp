@@ -5,6 +5,8 @@
 #include <QDir>
 #include <QFile>
 
+#include <sys/stat.h>
+
 #include <gtest/gtest.h>
 
 namespace {
@@ -94,6 +96,32 @@ TEST_F(Profile, WritesKeepTheRestOfTheFile)
     EXPECT_FALSE(after.contains("\n\n"));  // every line end is CR LF
     EXPECT_EQ(read("plik pomocy", "plik"), QStringLiteral("ż"));
     EXPECT_EQ(read("Odsetki", "Cytat"), QStringLiteral("  w cudzysłowie  "));
+}
+
+TEST_F(Profile, SectionWrittenWholeInOneGo)
+{
+    const QList<std::pair<QString, QString>> entries{{QStringLiteral("1"), QStringLiteral("2100;20020101")},
+                                                     {QStringLiteral("2"), QStringLiteral("a\r\nb")}};
+    ASSERT_TRUE(qel::WriteProfileSection(path, QStringLiteral("ODSETKI"), entries));
+    const QByteArray after = ReadFileBytes(path);
+    // The first section of the name is replaced, the blank line after it and the rest stay.
+    EXPECT_TRUE(after.startsWith("; uwagi na g\xf3rze\r\n[Odsetki]\r\n1=2100;20020101\r\n2=a b\r\n\r\n[  \xa3"));
+    EXPECT_TRUE(after.endsWith("[odsetki]\r\nPlik=powt\xf3rzona sekcja\r\n"));
+    EXPECT_EQ(qel::ProfileKeys(path, QStringLiteral("Odsetki")), (QStringList{QStringLiteral("1"), QStringLiteral("2")}));
+
+    // The same entries again: the file is not replaced (a rewrite would give it a new inode).
+    const auto inode = [this] {
+        struct stat st {};
+        return ::stat(QFile::encodeName(path).constData(), &st) == 0 ? st.st_ino : 0;
+    };
+    const auto before = inode();
+    EXPECT_TRUE(qel::WriteProfileSection(path, QStringLiteral("Odsetki"), entries));
+    EXPECT_EQ(inode(), before);
+
+    ASSERT_TRUE(qel::WriteProfileSection(path, QStringLiteral("Nowa"), {{QStringLiteral("k"), QStringLiteral("v")}}));
+    EXPECT_TRUE(ReadFileBytes(path).endsWith("sekcja\r\n\r\n[Nowa]\r\nk=v\r\n"));
+    EXPECT_FALSE(qel::WriteProfileSection(path, QStringLiteral("Nowa"), {{QStringLiteral("a=b"), QStringLiteral("v")}}));
+    EXPECT_EQ(read("Nowa", "k"), QStringLiteral("v"));
 }
 
 TEST_F(Profile, UnwritableNamesAreRefused)

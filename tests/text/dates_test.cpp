@@ -195,4 +195,22 @@ TEST(NextWorkingDay, SkipsHolidaysAndWeekends)
             << qel::DateOf(c.from).toString(Qt::ISODate).toStdString();
 }
 
+TEST(DeadlineOnWorkingDay, SundaysHolidaysAndSaturdaysFrom2017)
+{
+    const struct { TDateTime deadline; TDateTime want; } cases[] = {
+        {D(2021, 3, 10), D(2021, 3, 10)},   // Wednesday
+        {D(2021, 3, 14), D(2021, 3, 15)},   // Sunday
+        {D(2015, 1, 1), D(2015, 1, 2)},     // New Year's Day, a Thursday
+        {D(2016, 12, 24), D(2016, 12, 24)}, // a Saturday of 2016 stays
+        {D(2016, 12, 25), D(2016, 12, 27)}, // Sunday, then the second day of Christmas
+        {D(2017, 1, 7), D(2017, 1, 9)},     // a Saturday of 2017 moves to Monday
+        {D(2020, 4, 11), D(2020, 4, 14)},   // Saturday, Easter Sunday and Monday
+        {D(2025, 12, 24), D(2025, 12, 29)}, // Christmas Eve (a holiday from 2025) to Monday
+        {0, 0},
+    };
+    for (const auto& c : cases)
+        EXPECT_EQ(DeadlineOnWorkingDay(c.deadline), c.want)
+            << qel::DateOf(c.deadline).toString(Qt::ISODate).toStdString();
+}
+
 }  // namespace
