@@ -7,7 +7,7 @@ mode=${1:-run}
 [ $# -gt 0 ] && shift
 
 packages=(cmake ninja-build g++ ccache pkg-config qt6-base-dev libgcab-dev
-          libgtest-dev libgmock-dev libbenchmark-dev xdg-utils fonts-dejavu-core)
+          libgtest-dev libgmock-dev libbenchmark-dev xdg-utils fonts-dejavu-core fonts-liberation2)
 missing=()
 for p in "${packages[@]}"; do
   dpkg-query -W -f='${Status}' "$p" 2>/dev/null | grep -q "install ok installed" || missing+=("$p")

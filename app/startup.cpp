@@ -19,6 +19,7 @@
 #include "platform/instance_mark.h"
 #include "platform/paths.h"
 #include "platform/shortcuts.h"
+#include "print/print_settings.h"
 #include "print/splash.h"
 #include "text/regional.h"
 
@@ -134,6 +135,8 @@ bool HasSwitch(const QStringList& arguments, const QString& name)
 
 void PrepareServices()
 {
+    qel::InitPrintSettings();
+    qel::AddDocumentFonts();
     qel::RegisterCursors();
     qel::SetCurrencySymbol(QStringLiteral("zł"));
     qel::SetDateSeparator(u'-');
@@ -224,4 +227,5 @@ void EndOfRun()
         ownsInstanceMark = false;
     }
     PutAsideCopyLog(qel::ProgramFolder());
+    qel::RemoveDocumentFonts();
 }

@@ -16,8 +16,9 @@ struct StartupResult {
 // launcher. `arguments` is the command line without the program's name.
 StartupResult RunStartup(const QStringList& arguments);
 
-// The services every window needs (regional settings, message dialog, cursors),
-// for tools that open one window without the whole start-up.
+// The services every window needs (print settings and document fonts, regional
+// settings, message dialog, cursors), for tools that open one window without the
+// whole start-up.
 void PrepareServices();
 
 // The orderly end: the instance mark goes, "!!kopia.qel" is put aside, the

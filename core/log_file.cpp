@@ -2,6 +2,10 @@
 
 #include "platform/clock.h"
 #include "platform/cp1250.h"
+#include "platform/paths.h"
+
+#include <QCoreApplication>
+#include <QFileInfo>
 
 #include <QFile>
 
@@ -18,6 +22,12 @@ bool AppendLogLine(const QString& path, const QString& text)
     const QByteArray bytes = EncodeCp1250(Now().toString(QStringLiteral("dd-MM-yyyy hh:mm:ss")) +
                                           QStringLiteral(" - ") + line + QStringLiteral("\r\n"));
     return file.write(bytes) == bytes.size();
+}
+
+QString ProgramLogFile()
+{
+    return ProgramFolder() + u'/' + QFileInfo(QCoreApplication::applicationFilePath()).fileName() +
+           QStringLiteral(".log");
 }
 
 }  // namespace qel

@@ -9,4 +9,8 @@ namespace qel {
 // on one line. False when the file cannot be written.
 bool AppendLogLine(const QString& path, const QString& text);
 
+// The program's own log: the program file's name with ".log" added, in the
+// program's folder (print-settings and data-set events).
+QString ProgramLogFile();
+
 }  // namespace qel
