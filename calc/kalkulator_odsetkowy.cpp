@@ -8,6 +8,7 @@
 #include "widgets/calc_edit.h"
 #include "widgets/date_edit.h"
 
+#include <QCheckBox>
 #include <QGridLayout>
 #include <QHBoxLayout>
 #include <QLabel>
@@ -57,7 +58,7 @@ TeKalkulatorOdsetkowy::TeKalkulatorOdsetkowy(QWidget* parent) : QDialog(parent)
     ts = new TqelTabSetFlat(this);
     ts->setObjectName(QStringLiteral("ts"));
     ts->setItems({QStringLiteral(" Podatkowe "), QStringLiteral(" Ustawowe (cywilne)"),
-                  QStringLiteral(" Umowne (liniowe)")});
+                  QStringLiteral(" Umowne (liniowe)"), QStringLiteral(" Handlowe ")});
 
     ceKwotaGlowna = AmountEdit("ceKwotaGlowna", this);
     ceKwotaGlowna->setMaxValue(2147483647.0);
@@ -67,6 +68,11 @@ TeKalkulatorOdsetkowy::TeKalkulatorOdsetkowy(QWidget* parent) : QDialog(parent)
     ceStopaOdsetek = AmountEdit("ceStopaOdsetek", this);
     ceStopaOdsetek->setDisplayFormat(QStringLiteral("0.00% rocznie"));
     ceStopaOdsetek->setValue(24);
+    cbPrzesunTermin = new QCheckBox(QStringLiteral("termin w dniu wolnym przesuń na dzień roboczy"), this);
+    cbPrzesunTermin->setObjectName(QStringLiteral("cbPrzesunTermin"));
+    cbPrzesunTermin->setChecked(true);
+    cbPodmiotLeczniczy = new QCheckBox(QStringLiteral("dłużnik jest podmiotem leczniczym"), this);
+    cbPodmiotLeczniczy->setObjectName(QStringLiteral("cbPodmiotLeczniczy"));
     lbKiedy = NamedLabel("lbKiedy", "", this);
     lbKiedy2 = NamedLabel("lbKiedy2", "", this);
     lbIleDni = NamedLabel("lbIleDni", "", this);
@@ -78,7 +84,7 @@ TeKalkulatorOdsetkowy::TeKalkulatorOdsetkowy(QWidget* parent) : QDialog(parent)
     lb->setObjectName(QStringLiteral("lb"));
     lb->setMinusRed(true);
     lb->setSelectionInvisible(true);
-    lb->setFixedHeight(120);
+    lb->setFixedHeight(140);
     bZamknij = new TqelColorButton(this);
     bZamknij->setObjectName(QStringLiteral("bZamknij"));
     bZamknij->setKind(TqelColorButton::Kind::Close);
@@ -95,10 +101,13 @@ TeKalkulatorOdsetkowy::TeKalkulatorOdsetkowy(QWidget* parent) : QDialog(parent)
     grid->addWidget(NamedLabel("lbOpisTerminPlatnosci", "Odsetki liczone od dnia:", this), row, 0);
     grid->addWidget(deTErminPlatnosci, row, 1);
     grid->addWidget(lbKiedy, row++, 2);
+    grid->addWidget(cbPrzesunTermin, row++, 1, 1, 2);
     grid->addWidget(NamedLabel("lbOpisDataWystawienia", "Do dnia:", this), row, 0);
     grid->addWidget(deDataWystawienia, row, 1);
     grid->addWidget(lbKiedy2, row++, 2);
+    // The rate of tab 2 and the debtor of tab 3 share a row: one tab shows one of them.
     grid->addWidget(ceStopaOdsetek, row, 1);
+    grid->addWidget(cbPodmiotLeczniczy, row, 0, 1, 2);
     grid->addWidget(lbIleDni, row++, 2);
     grid->addWidget(NamedLabel("lbOpisOdsetki", "Należne odsetki:", this), row, 0);
     grid->addWidget(lbOdsetki, row++, 1);
@@ -122,20 +131,23 @@ TeKalkulatorOdsetkowy::TeKalkulatorOdsetkowy(QWidget* parent) : QDialog(parent)
     layout->setSpacing(0);
     layout->addWidget(ts);
     layout->addLayout(body);
-    resize(460, sizeHint().height());
+    resize(480, sizeHint().height());
 
     connect(ts, &TqelTabSetFlat::clicked, this, &TeKalkulatorOdsetkowy::tsClick);
     for (qel::CalcEdit* e : {ceKwotaGlowna, ceJuzZaplacono, ceStopaOdsetek})
         connect(e, &qel::CalcEdit::changed, this, &TeKalkulatorOdsetkowy::deChange);
     for (qel::DateEdit* e : {deTErminPlatnosci, deDataWystawienia})
         connect(e, &qel::DateEdit::changed, this, &TeKalkulatorOdsetkowy::deChange);
+    for (QCheckBox* box : {cbPrzesunTermin, cbPodmiotLeczniczy})
+        connect(box, &QCheckBox::toggled, this, &TeKalkulatorOdsetkowy::deChange);
 
     storage_ = std::make_unique<qel::FormStorage>(
         this, storageKey(), storageSection(),
         QStringList{QStringLiteral("ceKwotaGlowna.Text"), QStringLiteral("ceKwotaGlowna.Value"),
                     QStringLiteral("ceStopaOdsetek.Text"), QStringLiteral("ceStopaOdsetek.Value"),
                     QStringLiteral("ceJuzZaplacono.Text"), QStringLiteral("ceJuzZaplacono.Value"),
-                    QStringLiteral("deTErminPlatnosci.Text"), QStringLiteral("ts.TabIndex")});
+                    QStringLiteral("deTErminPlatnosci.Text"), QStringLiteral("ts.TabIndex"),
+                    QStringLiteral("cbPrzesunTermin.Checked"), QStringLiteral("cbPodmiotLeczniczy.Checked")});
     updating_ = true;  // restoring is not the user's input
     storage_->restore();
     updating_ = false;
@@ -160,22 +172,12 @@ void TeKalkulatorOdsetkowy::showEvent(QShowEvent* event)
     deChange();
 }
 
-void TeKalkulatorOdsetkowy::fillRateList()
-{
-    lb->clear();
-    for (const RateLine& line : RateListLines(ts->tabIndex())) {
-        auto* item = new QListWidgetItem(line.text);
-        item->setData(Qt::UserRole, line.row);
-        lb->addItem(item);
-    }
-}
-
 void TeKalkulatorOdsetkowy::tsClick()
 {
     if (updating_)
         return;
     ceStopaOdsetek->setVisible(ts->tabIndex() == lpContractual);
-    fillRateList();
+    cbPodmiotLeczniczy->setVisible(ts->tabIndex() == lpCommercial);
     deChange();
 }
 
@@ -190,6 +192,8 @@ void TeKalkulatorOdsetkowy::deChange()
     in.start = deTErminPlatnosci->date();
     in.end = deDataWystawienia->date();
     in.annualRate = Money::FromReal(ceStopaOdsetek->value());
+    in.healthCareDebtor = cbPodmiotLeczniczy->isChecked();
+    in.moveDeadline = cbPrzesunTermin->isChecked();
     const LatePaymentResult r = ComputeLatePayment(in);
     lbKiedy->setText(r.startPhrase);
     lbKiedy2->setText(r.endPhrase);
@@ -197,4 +201,10 @@ void TeKalkulatorOdsetkowy::deChange()
     lbOdsetki->setText(FormatMoney(r.interest));
     lbRazem->setText(FormatMoney(r.total));
     lbRazemSlownie->setText(r.totalInWords);
+    lb->clear();
+    for (const RateLine& line : RateListLines(in, r)) {
+        auto* item = new QListWidgetItem(line.text);
+        item->setData(Qt::UserRole, line.row);
+        lb->addItem(item);
+    }
 }

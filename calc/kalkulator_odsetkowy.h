@@ -6,6 +6,7 @@
 
 #include <memory>
 
+class QCheckBox;
 class QLabel;
 class TqelColorButton;
 class TqelHTMSimplelistbox;
@@ -16,8 +17,9 @@ class CalcEdit;
 class DateEdit;
 }
 
-// "Kalkulator odsetkowy": late-payment interest at the tax-arrears, statutory
-// or a contractual rate, recomputed on every change, with the table of rates.
+// "Kalkulator odsetkowy": late-payment interest at the tax-arrears, statutory,
+// a contractual or the commercial-transactions rate, recomputed on every
+// change, with the stretches it is made of and the table of rates.
 class TeKalkulatorOdsetkowy : public QDialog {
     Q_OBJECT
 
@@ -36,7 +38,6 @@ protected:
     void showEvent(QShowEvent* event) override;
 
 private:
-    void fillRateList();
 
     TqelTabSetFlat* ts;
     qel::CalcEdit* ceKwotaGlowna;
@@ -44,6 +45,8 @@ private:
     qel::DateEdit* deTErminPlatnosci;
     qel::DateEdit* deDataWystawienia;
     qel::CalcEdit* ceStopaOdsetek;
+    QCheckBox* cbPrzesunTermin;
+    QCheckBox* cbPodmiotLeczniczy;
     QLabel* lbKiedy;
     QLabel* lbKiedy2;
     QLabel* lbIleDni;

@@ -18,6 +18,9 @@ int KindOfTab(int tab)
     }
 }
 
+// «01-07-2020», as the date edits show it.
+QString DayText(TDateTime day) { return PolishFormatDateTime(QStringLiteral("dd/mm/yyyy"), day); }
+
 }  // namespace
 
 LatePaymentResult ComputeLatePayment(const LatePaymentInput& in)
@@ -49,16 +52,29 @@ LatePaymentResult ComputeLatePayment(const LatePaymentInput& in)
     return r;
 }
 
-std::vector<RateLine> RateListLines(int tab, bool healthCareDebtor)
+std::vector<RateLine> RateListLines(const LatePaymentInput& in, const LatePaymentResult& r)
 {
     std::vector<RateLine> lines;
+    const InterestStatement& st = r.statement;
+    if (st.moved()) {
+        lines.push_back({SafeFormat(QStringLiteral("Termin %s (dzień wolny) przesunięty na %s"),
+                                    DayText(st.deadline), DayText(st.start))});
+    }
+    for (const InterestStretch& s : st.stretches) {
+        const QString days = s.days == 1 ? QStringLiteral("1 dzień") : QString::number(s.days) + QStringLiteral(" dni");
+        lines.push_back({SafeFormat(QStringLiteral("%s – %s, %s, <b>%s%%</b>|%s"), DayText(s.from),
+                                    DayText(s.to), days, MoneyToShortText(s.rate), FormatMoney(s.interest))});
+    }
+
     RateTable table;
-    switch (tab) {
+    switch (in.tab) {
     case lpTaxArrears: table = TaxArrearsTable(); break;
     case lpStatutory: table = StatutoryTable(); break;
-    case lpCommercial: table = healthCareDebtor ? HealthCareDebtorRates(CommercialTable()) : CommercialTable(); break;
+    case lpCommercial: table = in.healthCareDebtor ? HealthCareDebtorRates(CommercialTable()) : CommercialTable(); break;
     default: return lines;
     }
+    if (!lines.empty())
+        lines.push_back({QStringLiteral("<b>Stawki odsetek:</b>")});
     for (int i = static_cast<int>(table.rows.size()) - 1; i >= 0; --i) {
         const RateTableEntry& e = table.rows[i];
         if (e.rate.isZero() || e.startDate == 0)

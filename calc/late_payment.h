@@ -21,7 +21,7 @@ struct LatePaymentInput {
     TDateTime end = 0;    // do dnia
     Money annualRate;     // the contractual rate in percent (tab 2)
     bool healthCareDebtor = false;  // tab 3: the debtor is a public health-care entity
-    bool moveDeadline = false;      // a start on a day off moves to the next working day
+    bool moveDeadline = true;       // a start on a day off moves to the next working day
 };
 
 struct LatePaymentResult {
@@ -41,11 +41,14 @@ struct LatePaymentResult {
 // interest (the day count reads "-").
 LatePaymentResult ComputeLatePayment(const LatePaymentInput& input);
 
-// The rates of the tab's table, newest first: "<b>18%</b> od 24 października
-// 2002" with the table's row number; tab 2 has none, tab 3 shows the general
-// commercial rates or those of a health-care debtor.
+// The lines of the calculator's list: when the deadline moved, from which day
+// to which; then each stretch of the interest as "from – to, days, rate|amount"
+// (summing to the interest shown); then the rates of the tab's table, newest
+// first, as "<b>18%</b> od 24 października 2002" with the table's row number
+// (tab 3: the commercial rates, those of a health-care debtor when ticked;
+// tab 2 has no table).
 struct RateLine {
     QString text;
-    int row = 0;  // 1-based row of the table
+    int row = 0;  // 1-based row of the table; 0 for the other lines
 };
-std::vector<RateLine> RateListLines(int tab, bool healthCareDebtor = false);
+std::vector<RateLine> RateListLines(const LatePaymentInput& input, const LatePaymentResult& result);

@@ -32,8 +32,12 @@ TEST_F(LatePayment, CommercialTabWithAndWithoutTheHealthCareDebtor)
     r = ComputeLatePayment(in);
     EXPECT_EQ(r.interest, Money::FromGrosze(52452));
     EXPECT_EQ(r.statement.stretches.size(), 2u);
-    EXPECT_EQ(RateListLines(lpCommercial, true).front().text, QStringLiteral("<b>11,75%</b> od 1 lipca 2026"));
-    EXPECT_EQ(RateListLines(lpCommercial, false).front().text, QStringLiteral("<b>13,75%</b> od 1 lipca 2026"));
+    const std::vector<RateLine> lines = RateListLines(in, r);
+    ASSERT_GE(lines.size(), 4u);
+    EXPECT_EQ(lines[1].text, QStringLiteral("01-07-2020 – 10-07-2020, 10 dni, <b>8,1%</b>|22,19 zł"));
+    EXPECT_EQ(lines[1].row, 0);
+    EXPECT_EQ(lines[3].text, QStringLiteral("<b>11,75%</b> od 1 lipca 2026"));
+    EXPECT_EQ(lines[3].row, static_cast<int>(CommercialTable().rows.size()));
 }
 
 TEST_F(LatePayment, MovedDeadlineCountsTheDaysFromTheWorkingDay)
@@ -43,6 +47,7 @@ TEST_F(LatePayment, MovedDeadlineCountsTheDaysFromTheWorkingDay)
     in.principal = Money::FromZloty(10000);
     in.start = D(2015, 1, 1);
     in.end = D(2021, 1, 10);
+    in.moveDeadline = false;
     LatePaymentResult r = ComputeLatePayment(in);
     EXPECT_FALSE(r.statement.moved());
     EXPECT_EQ(r.days, QStringLiteral("2201 dni"));
@@ -52,6 +57,7 @@ TEST_F(LatePayment, MovedDeadlineCountsTheDaysFromTheWorkingDay)
     EXPECT_EQ(r.statement.start, D(2015, 1, 2));
     EXPECT_EQ(r.days, QStringLiteral("2200 dni"));
     EXPECT_EQ(r.interest, Money::FromGrosze(421485));
+    EXPECT_EQ(RateListLines(in, r).front().text, QStringLiteral("Termin 01-01-2015 (dzień wolny) przesunięty na 02-01-2015"));
 }
 
 TEST_F(LatePayment, AnOverpaymentHasNoStretches)
@@ -60,12 +66,23 @@ TEST_F(LatePayment, AnOverpaymentHasNoStretches)
     in.tab = lpCommercial;
     in.principal = Money::FromZloty(100);
     in.paid = Money::FromZloty(150);
-    in.start = D(2020, 1, 1);
+    in.start = D(2020, 1, 2);
     in.end = D(2020, 12, 31);
     const LatePaymentResult r = ComputeLatePayment(in);
     EXPECT_TRUE(r.interest.isZero());
     EXPECT_TRUE(r.statement.stretches.empty());
     EXPECT_EQ(r.total, Money::FromZloty(-50));
+    EXPECT_EQ(RateListLines(in, r).front().text, QStringLiteral("<b>13,75%</b> od 1 lipca 2026"));
+
+    // The contractual tab: its one stretch and no table.
+    in.tab = lpContractual;
+    in.paid = Money();
+    in.annualRate = Money::FromZloty(10);
+    in.end = D(2020, 1, 3);
+    const LatePaymentResult one = ComputeLatePayment(in);
+    const std::vector<RateLine> lines = RateListLines(in, one);
+    ASSERT_EQ(lines.size(), 1u);
+    EXPECT_EQ(lines[0].text, QStringLiteral("03-01-2020 – 03-01-2020, 1 dzień, <b>10%</b>|0,03 zł"));
 }
 
 }  // namespace
