@@ -21,6 +21,7 @@
 #include "platform/shortcuts.h"
 #include "print/print_settings.h"
 #include "print/splash.h"
+#include "rates/rate_store.h"
 #include "text/regional.h"
 
 #include <QCoreApplication>
@@ -196,6 +197,7 @@ StartupResult RunStartup(const QStringList& arguments)
     OpenContactDatabases();
     LoadRateTables();
     rateTablesLoaded = true;
+    LoadRateStore();
     qel::EndProgressNote();
 
     // 13. The launcher.

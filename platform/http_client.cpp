@@ -1,0 +1,138 @@
+#include "platform/http_client.h"
+
+#include <QNetworkAccessManager>
+#include <QNetworkProxy>
+#include <QNetworkReply>
+#include <QNetworkRequest>
+#include <QUrl>
+
+namespace qel {
+
+namespace {
+
+QString RequestLine(const QUrl& url)
+{
+    QString path = url.path(QUrl::FullyEncoded);
+    if (path.isEmpty())
+        path = QStringLiteral("/");
+    if (url.hasQuery())
+        path += u'?' + url.query(QUrl::FullyEncoded);
+    return QStringLiteral("GET ") + path + QStringLiteral(" HTTP/1.1");
+}
+
+}  // namespace
+
+QString HttpErrorDescription(int errorCode)
+{
+    switch (errorCode) {
+    case QNetworkReply::ConnectionRefusedError:
+        return QStringLiteral("Serwer odmówił połączenia.");
+    case QNetworkReply::RemoteHostClosedError:
+        return QStringLiteral("Serwer przerwał połączenie.");
+    case QNetworkReply::HostNotFoundError:
+        return QStringLiteral("Nie znaleziono serwera. Sprawdź połączenie z internetem i adres.");
+    case QNetworkReply::TimeoutError:
+    case QNetworkReply::OperationCanceledError:
+        return QStringLiteral("Serwer zbyt długo nie odpowiadał.");
+    case QNetworkReply::SslHandshakeFailedError:
+        return QStringLiteral("Nie udało się nawiązać bezpiecznego połączenia z serwerem.");
+    case QNetworkReply::TooManyRedirectsError:
+    case QNetworkReply::InsecureRedirectError:
+        return QStringLiteral("Serwer przekierowuje w niedozwolony sposób.");
+    case QNetworkReply::ProxyConnectionRefusedError:
+    case QNetworkReply::ProxyConnectionClosedError:
+    case QNetworkReply::ProxyNotFoundError:
+    case QNetworkReply::ProxyTimeoutError:
+    case QNetworkReply::ProxyAuthenticationRequiredError:
+        return QStringLiteral("Nie udało się połączyć przez serwer proxy. Sprawdź ustawienia proxy.");
+    case QNetworkReply::ProtocolUnknownError:
+    case QNetworkReply::ProtocolInvalidOperationError:
+        return QStringLiteral("Adres nie jest prawidłowym adresem strony internetowej.");
+    default:
+        return QStringLiteral("Błąd połączenia z serwerem.");
+    }
+}
+
+HttpClient::HttpClient(QObject* parent) : QObject(parent), manager_(new QNetworkAccessManager(this))
+{
+    manager_->setRedirectPolicy(QNetworkRequest::NoLessSafeRedirectPolicy);
+    setProxy({});
+}
+
+HttpClient::~HttpClient()
+{
+    abort();
+}
+
+void HttpClient::setProxy(const HttpProxy& proxy)
+{
+    proxy_ = proxy;
+    if (proxy.host.trimmed().isEmpty()) {
+        manager_->setProxy(QNetworkProxy(QNetworkProxy::NoProxy));
+        return;
+    }
+    bool ok = false;
+    const int port = proxy.port.trimmed().toInt(&ok);
+    manager_->setProxy(QNetworkProxy(QNetworkProxy::HttpProxy, proxy.host.trimmed(),
+                                     static_cast<quint16>(ok && port > 0 && port < 65536 ? port : 80), proxy.user,
+                                     proxy.password));
+}
+
+void HttpClient::get(const QString& url)
+{
+    abort();
+    announced_ = -1;
+    const QUrl address = QUrl::fromUserInput(url.trimmed());
+    QNetworkRequest request(address);
+    request.setHeader(QNetworkRequest::UserAgentHeader, QStringLiteral("Dorvin 2000"));
+    request.setRawHeader("Accept", "image/gif, image/x-xbitmap, image/jpeg, image/pjpeg, */*");
+    request.setRawHeader("From", "Mirtal (QEL) - aktualizacja danych programu");
+    request.setTransferTimeout(stallTimeout_);
+    emit command(RequestLine(address));
+    QNetworkReply* reply = manager_->get(request);
+    reply_ = reply;
+    connect(reply, &QNetworkReply::redirected, this, [this](const QUrl& to) { emit command(RequestLine(to)); });
+    connect(reply, &QNetworkReply::metaDataChanged, this, [this, reply] {
+        const QVariant length = reply->header(QNetworkRequest::ContentLengthHeader);
+        announced_ = length.isValid() ? length.toLongLong() : -1;
+    });
+    connect(reply, &QNetworkReply::readyRead, this, [this, reply] {
+        const QByteArray block = reply->readAll();
+        if (!block.isEmpty())
+            emit data(block);
+    });
+    connect(reply, &QNetworkReply::finished, this, &HttpClient::finish);
+}
+
+void HttpClient::abort()
+{
+    if (!reply_)
+        return;
+    QNetworkReply* reply = reply_;
+    reply_ = nullptr;
+    reply->disconnect(this);
+    reply->abort();
+    reply->deleteLater();
+}
+
+void HttpClient::finish()
+{
+    QNetworkReply* reply = reply_;
+    if (!reply)
+        return;
+    reply_ = nullptr;
+    const QByteArray rest = reply->isOpen() ? reply->readAll() : QByteArray();
+    if (!rest.isEmpty())
+        emit data(rest);
+    const int status = reply->attribute(QNetworkRequest::HttpStatusCodeAttribute).toInt();
+    const QString reason = reply->attribute(QNetworkRequest::HttpReasonPhraseAttribute).toString();
+    int error = reply->error();
+    if (status > 0 && (status >= 400 || error == QNetworkReply::NoError))
+        error = kHttpNoError;
+    else if (error == QNetworkReply::OperationCanceledError)
+        error = kHttpTimeout;  // our own aborts never get here: only the stall timer cancels
+    reply->deleteLater();
+    emit done(error, status, reason);
+}
+
+}  // namespace qel

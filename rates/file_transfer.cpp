@@ -1,0 +1,73 @@
+#include "rates/file_transfer.h"
+
+#include "platform/atomic_file.h"
+#include "platform/http_client.h"
+#include "text/format.h"
+
+#include <QDir>
+#include <QFile>
+#include <QFileInfo>
+
+namespace {
+
+FileFetcher& Fetcher()
+{
+    static FileFetcher fetcher;
+    return fetcher;
+}
+
+}  // namespace
+
+FileFetcher SetFileFetcher(FileFetcher fetcher)
+{
+    FileFetcher previous = std::move(Fetcher());
+    Fetcher() = std::move(fetcher);
+    return previous;
+}
+
+bool FetchFile(const QString& url, const QString& file)
+{
+    return Fetcher() ? Fetcher()(url, file) : false;
+}
+
+QString ReceivedText(qint64 received, qint64 announced)
+{
+    if (announced > 0)
+        return SafeFormat(QStringLiteral("%.3f kB z %.3f kB"), received / 1000.0L, announced / 1000.0L);
+    return SafeFormat(QStringLiteral("%.3f kB"), received / 1000.0L);
+}
+
+QString BackupCopyPath(const QString& target)
+{
+    const QFileInfo info(target);
+    return info.dir().filePath(QStringLiteral("Kopia ") + info.fileName());
+}
+
+QString StoreReceivedFile(const QString& target, const QByteArray& body)
+{
+    if (body.isEmpty())
+        return QStringLiteral("Nie udało się pobrać prawidłowych danych!");
+    if (QFileInfo::exists(target)) {
+        QFile old(target);
+        const bool copied = old.open(QIODevice::ReadOnly) && qel::WriteFileAtomically(BackupCopyPath(target), old.readAll());
+        if (!copied)
+            return QStringLiteral("Nie udało się wykonać kopii zapasowej pliku ") + target +
+                   QStringLiteral("\r\nAktualizacja przerwana!");
+    }
+    QString error;
+    if (!qel::WriteFileAtomically(target, body, &error))
+        return QStringLiteral("Nie udało się zapisać pliku ") + target + QStringLiteral("\r\n") + error;
+    return QString();
+}
+
+QString NetworkFailureText(int errorCode)
+{
+    return QString::number(errorCode) + QStringLiteral(": Nie udało się pobrać danych!\r\n") +
+           qel::HttpErrorDescription(errorCode);
+}
+
+QString StatusFailureText(int status, const QString& reason)
+{
+    return QStringLiteral("Serwer odpowiedział: ") + QString::number(status) +
+           (reason.isEmpty() ? QString() : u' ' + reason);
+}

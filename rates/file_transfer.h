@@ -1,0 +1,37 @@
+#pragma once
+
+#include <QByteArray>
+#include <QString>
+
+#include <functional>
+
+// Fetching one file from a web address into a local file, as the transfer
+// dialog does it: the texts it shows and the storing of what arrived. The
+// dialog itself belongs to the windows; it installs itself as the fetcher.
+
+// Fetches url into file; true when the file was stored.
+using FileFetcher = std::function<bool(const QString& url, const QString& file)>;
+// Installs a fetcher and returns the previous one (an empty one: none).
+FileFetcher SetFileFetcher(FileFetcher fetcher);
+// The installed fetcher's answer; false when none is installed.
+bool FetchFile(const QString& url, const QString& file);
+
+// The transfer counter: bytes received while it runs, then one of these.
+inline constexpr qint64 kTransferStored = -555;
+inline constexpr qint64 kTransferCancelled = -2000000000;
+
+// «12,345 kB z 40,000 kB»; «12,345 kB» when the server announced no length.
+QString ReceivedText(qint64 received, qint64 announced);
+
+// "folder/Kopia kursy.asp" for "folder/kursy.asp".
+QString BackupCopyPath(const QString& target);
+
+// Keeps the previous file as its backup copy and writes the body in its place.
+// Empty on success, otherwise the message that says what failed (nothing is
+// replaced then).
+QString StoreReceivedFile(const QString& target, const QByteArray& body);
+
+// «7: Nie udało się pobrać danych!» with a Polish line on the cause.
+QString NetworkFailureText(int errorCode);
+// The server's answer as the failure's detail: «Serwer odpowiedział: 404 Not Found».
+QString StatusFailureText(int status, const QString& reason);

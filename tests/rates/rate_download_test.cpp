@@ -1,0 +1,259 @@
+#include "rates/rate_download.h"
+
+#include "core/database.h"
+#include "core/messages.h"
+#include "core/settings.h"
+#include "platform/profile.h"
+#include "rates/file_transfer.h"
+#include "rates_fixture.h"
+
+namespace {
+
+constexpr int kUsd = 16;
+constexpr int kJpy = 10;
+constexpr int kHuf = 19;
+constexpr int kGbp = 20;
+constexpr int kXdr = 23;
+
+TEST(RateJson, TableNameAndRatesPerUnit)
+{
+    const std::optional<ParsedRateTable> t = ParseRateJson(RatesTest::Fixture("tabela_a.json"));
+    ASSERT_TRUE(t.has_value());
+    EXPECT_EQ(t->name, QStringLiteral("Tabela nr 238/A/NBP/2020 z dnia 2020-12-07"));
+    EXPECT_EQ(t->effective, QDate(2020, 12, 7));
+    ASSERT_EQ(t->rates.size(), 16);
+    CurrencyTable table = BuiltInCurrencies();
+    EXPECT_EQ(ApplyRates(table, *t), 25);  // every entry but the złoty; all the euro rows
+    EXPECT_EQ(table[kUsd].rate.units(), 37011);
+    EXPECT_EQ(table[kJpy].rate.units(), 35598);  // 0,035598 per yen: 3,5598 per 100
+    EXPECT_EQ(table[kHuf].rate.units(), 12467);
+    EXPECT_EQ(table[kXdr].rate.units(), 53277);
+    EXPECT_EQ(table[1].rate.units(), 44867);
+    EXPECT_EQ(table[kEuroIndex].rate.units(), 44867);
+    EXPECT_EQ(table[0].rate.units(), 10000);
+    EXPECT_TRUE(table[kUsd].previous.isZero());
+}
+
+TEST(RateJson, NotTheBanksJsonGivesNothing)
+{
+    EXPECT_FALSE(ParseRateJson("").has_value());
+    EXPECT_FALSE(ParseRateJson("{\"status\":404}").has_value());
+    EXPECT_FALSE(ParseRateJson("[{\"no\":\"1\"").has_value());
+    const QList<ParsedRateTable> two = ParseRateJsonTables(
+        "[{\"no\":\"2/A\",\"effectiveDate\":\"2020-12-02\",\"rates\":[]},"
+        "{\"no\":\"1/A\",\"effectiveDate\":\"2020-12-01\",\"rates\":[{\"code\":\"USD\",\"mid\":\"x\"}]}]");
+    ASSERT_EQ(two.size(), 2);
+    EXPECT_EQ(two[0].effective, QDate(2020, 12, 1));  // in date order
+    EXPECT_TRUE(two[0].rates.isEmpty());             // a rate that is no number is no rate
+}
+
+TEST(RatePage, RowsBecomeFieldsAndTheNameLineNamesTheTable)
+{
+    QString plain;
+    const ParsedRateTable t = ParseRatePage(QString::fromUtf8(RatesTest::Fixture("kursy_a.html")), &plain);
+    EXPECT_EQ(t.name, QStringLiteral("Tabela Nr 163/A/NBP/2002 z Dnia 2002-08-21"));
+    EXPECT_TRUE(plain.contains(QStringLiteral("\r\n*usa*dolar amerykański*1 usd*4,1234*"))) << plain.toStdString();
+    CurrencyTable table = BuiltInCurrencies();
+    EXPECT_EQ(ApplyRates(table, t), 1 + 1 + 13);  // USD, JPY and the 13 euro rows; HUF has no number
+    EXPECT_EQ(table[kUsd].rate.units(), 41234);
+    EXPECT_EQ(table[kJpy].rate.units(), 34567);   // the rate of 100 yen, as it stands
+    EXPECT_EQ(table[kEuroIndex].rate.units(), 40050);
+    EXPECT_EQ(table[kHuf].rate.units(), 14839);
+}
+
+struct LineCase {
+    const char* line;
+    const char* code;   // empty: the line gives no rate
+    long double value;
+};
+
+class PageLineTest : public ::testing::TestWithParam<LineCase> {};
+
+TEST_P(PageLineTest, FieldsAreCountedFromTheLineStart)
+{
+    const LineCase c = GetParam();
+    const ParsedRateTable t = ParseRatePage(QStringLiteral("<tr>") + QString::fromUtf8(c.line));
+    if (*c.code == 0) {
+        EXPECT_TRUE(t.rates.isEmpty());
+        return;
+    }
+    ASSERT_EQ(t.rates.size(), 1);
+    EXPECT_EQ(t.rates[0].code, QString::fromUtf8(c.code));
+    EXPECT_DOUBLE_EQ(static_cast<double>(t.rates[0].value), static_cast<double>(c.value));
+    EXPECT_FALSE(t.rates[0].perUnit);
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Lines, PageLineTest,
+    ::testing::Values(LineCase{"a*b*1 GBP*5,8547", "", 0},             // field 1 is the text before the first "*"
+                      LineCase{"*a*b*1 GBP*5,8547", "1gbp", 5.8547L},
+                      LineCase{"*a*b*1 GBP*5.8547*x", "1gbp", 5.8547L},
+                      LineCase{"*a*1 GBP", "", 0},                       // fewer than four separators
+                      LineCase{"*a*b*1 GBP*brak", "", 0}));              // field 5 no number
+
+TEST(RateAnswer, JsonOrPageByTheFirstCharacter)
+{
+    EXPECT_EQ(ParseRateAnswer("  " + RatesTest::Fixture("tabela_a.json")).rates.size(), 16);
+    EXPECT_EQ(ParseRateAnswer(RatesTest::Fixture("kursy_a.html")).rates.size(), 3);
+    // A page in the old code page reads as well.
+    const ParsedRateTable t = ParseRateAnswer("<tr>\r\n*x*z\xb3oty*1 USD*4,0000\r\n");
+    ASSERT_EQ(t.rates.size(), 1);
+    EXPECT_TRUE(ParseRateAnswer("").rates.isEmpty());
+}
+
+TEST(RateAddress, RangeAddressFollowsTheTableAddress)
+{
+    EXPECT_EQ(RateTableRangeAddress(DefaultRateTableAddress(), QDate(2020, 12, 1), QDate(2020, 12, 7)),
+              QStringLiteral("https://api.nbp.pl/api/exchangerates/tables/A/2020-12-01/2020-12-07/?format=json"));
+    EXPECT_EQ(RateTableRangeAddress(QStringLiteral("http://127.0.0.1:8080/api/exchangerates/tables/a"), QDate(2020, 12, 1),
+                                    QDate(2020, 12, 7)),
+              QStringLiteral("http://127.0.0.1:8080/api/exchangerates/tables/a/2020-12-01/2020-12-07/"));
+    EXPECT_TRUE(RateTableRangeAddress(QStringLiteral("http://example.com/Kursy/KursyA.html"), QDate(2020, 12, 1),
+                                      QDate(2020, 12, 7))
+                    .isEmpty());
+}
+
+TEST(RateDay, TheTableOfTheLastWorkingDayBeforeTheDate)
+{
+    ScratchHome home("2020-12-20T10:00:00");
+    EXPECT_EQ(DayTableSearchEnd(QDate(2020, 12, 8)), QDate(2020, 12, 7));
+    EXPECT_EQ(DayTableSearchStart(QDate(2020, 12, 8)), QDate(2020, 11, 24));
+    EXPECT_EQ(DayTableSearchEnd(QDate(2021, 1, 10)), QDate(2020, 12, 20));  // not past today
+    const QList<ParsedRateTable> tables = ParseRateJsonTables(
+        "[{\"no\":\"1\",\"effectiveDate\":\"2020-12-03\",\"rates\":[]},{\"no\":\"2\",\"effectiveDate\":\"2020-12-04\",\"rates\":[]},"
+        "{\"no\":\"3\",\"effectiveDate\":\"2020-12-07\",\"rates\":[]}]");
+    // An invoice of Monday 7 December takes Friday's table.
+    EXPECT_EQ(TableOnOrBefore(tables, DayTableSearchEnd(QDate(2020, 12, 7)))->name, QStringLiteral("Tabela nr 2 z dnia 2020-12-04"));
+    EXPECT_EQ(TableOnOrBefore(tables, QDate(2020, 12, 7))->name, QStringLiteral("Tabela nr 3 z dnia 2020-12-07"));
+    EXPECT_FALSE(TableOnOrBefore(tables, QDate(2020, 12, 2)).has_value());
+}
+
+// The download with the transfer replaced by a copy of a fixture.
+class DownloadTest : public RatesTest {
+protected:
+    void SetUp() override
+    {
+        RatesTest::SetUp();
+        previous_ = SetFileFetcher([this](const QString& url, const QString& file) {
+            fetched << url;
+            if (answer.isNull())
+                return false;
+            return WriteFileBytes(file, answer);
+        });
+    }
+    void TearDown() override { SetFileFetcher(std::move(previous_)); }
+    QString store() const { return RateStorePath(); }
+
+    QByteArray answer;
+    QStringList fetched;
+    FileFetcher previous_;
+};
+
+TEST_F(DownloadTest, JsonTableBecomesTheCurrentTable)
+{
+    answer = Fixture("tabela_a.json");
+    ASSERT_TRUE(DownloadRates());
+    EXPECT_EQ(fetched, QStringList{DefaultRateTableAddress()});
+    EXPECT_EQ(LatestTableName(), QStringLiteral("Tabela nr 238/A/NBP/2020 z dnia 2020-12-07"));
+    EXPECT_EQ(LatestTableDate(), qel::ToDateTime(QDate(2020, 12, 8)));  // the day of the download
+    EXPECT_EQ(PreviousTableDate(), 0);
+    EXPECT_EQ(Units(kUsd), 37011);
+    EXPECT_EQ(Live(kUsd).previous.units(), 40543);
+    ASSERT_EQ(heads().size(), 1);
+    EXPECT_EQ(heads()[0], QStringLiteral("Pobrałem kursy walut z ") + DefaultRateTableAddress() + u'.');
+    EXPECT_EQ(prompts.asked()[0].detail, LatestTableName());
+
+    const QString day = QString::number(44173);  // 8 December 2020
+    EXPECT_EQ(qel::ReadProfileString(store(), QStringLiteral("Aktualizacja"), QStringLiteral("Ostatnia")), day);
+    EXPECT_EQ(qel::ReadProfileString(store(), day, QStringLiteral("100JPY")), QStringLiteral("35598"));
+    EXPECT_EQ(qel::ReadProfileString(store(), day, QStringLiteral("Nazwa")), LatestTableName());
+    EXPECT_TRUE(QFileInfo::exists(qel::DefaultDatabaseFolder() + QStringLiteral("kursy.asp")));
+
+    // A second download the same day asks first; declining changes nothing.
+    prompts.clear();
+    prompts.answer(qel::mrCancel);
+    EXPECT_FALSE(DownloadRates());
+    EXPECT_EQ(heads(), QStringList{QStringLiteral("Kursy walut już były dziś pobierane.")});
+    EXPECT_EQ(prompts.asked()[0].detail, QStringLiteral("Bieżąca tabela to: ") + LatestTableName() +
+                                             QStringLiteral("\r\nPobrać kursy walut jeszcze raz?"));
+    EXPECT_EQ(fetched.size(), 1);
+    // Confirming makes the previous date today's, which the next start drops.
+    ASSERT_TRUE(DownloadRates());
+    EXPECT_EQ(PreviousTableDate(), LatestTableDate());
+    LoadRateStore();
+    EXPECT_EQ(PreviousTableDate(), 0);
+    EXPECT_EQ(Units(kUsd), 37011);
+}
+
+TEST_F(DownloadTest, PageInTheOldFormatKeepsWhatItLacks)
+{
+    answer = Fixture("kursy_a.html");
+    ASSERT_TRUE(DownloadRates());
+    EXPECT_EQ(LatestTableName(), QStringLiteral("Tabela Nr 163/A/NBP/2002 z Dnia 2002-08-21"));
+    EXPECT_EQ(Units(kUsd), 41234);
+    EXPECT_EQ(Units(kGbp), 58547);
+    const QByteArray text = ReadFileBytes(qel::DefaultDatabaseFolder() + QStringLiteral("kursy.txt"));
+    EXPECT_TRUE(text.contains("*usa*dolar ameryka\xf1ski*1 usd*4,1234*"));
+}
+
+TEST_F(DownloadTest, FailedFetchOrAnAnswerWithoutRatesLeavesTheStore)
+{
+    SetStoreState(44100, 0, QStringLiteral("stara"));
+    for (const QByteArray& body : {QByteArray(), QByteArray("<html>Serwis chwilowo niedostępny</html>"),
+                                   QByteArray("{\"rates\":[]}")}) {
+        answer = body;
+        try {
+            DownloadRates();
+            ADD_FAILURE() << "no error for " << body.toStdString();
+        } catch (const EQelError& e) {
+            const QString expected = body.isNull() ? QStringLiteral("%Nie udało się pobrać pliku!")
+                                                   : QStringLiteral("%Pobrany plik nie zawiera kursów walut.");
+            EXPECT_TRUE(e.message().startsWith(expected)) << e.message().toStdString();
+        }
+        EXPECT_EQ(LatestTableDate(), 44100);
+        EXPECT_EQ(LatestTableName(), QStringLiteral("stara"));
+        EXPECT_EQ(Units(kUsd), 40543);
+        EXPECT_FALSE(QFileInfo::exists(store()));
+    }
+}
+
+TEST_F(DownloadTest, AddressComesFromQelIni)
+{
+    qel::IniWriteString(qel::QelIniPath(), QStringLiteral("NBP"), QStringLiteral("AdresTabeli"),
+                        QStringLiteral("http://127.0.0.1:1/tabela"));
+    EXPECT_EQ(RateTableAddress(), QStringLiteral("http://127.0.0.1:1/tabela"));
+    answer = Fixture("tabela_a.json");
+    ASSERT_TRUE(DownloadRates());
+    EXPECT_EQ(fetched, QStringList{QStringLiteral("http://127.0.0.1:1/tabela")});
+}
+
+TEST_F(DownloadTest, DayTableIsStoredUnderItsOwnDateUnlessThatDayHoldsAnother)
+{
+    answer = "[{\"no\":\"236/A/NBP/2020\",\"effectiveDate\":\"2020-12-03\",\"rates\":[{\"code\":\"USD\",\"mid\":3.7}]},"
+             "{\"no\":\"237/A/NBP/2020\",\"effectiveDate\":\"2020-12-04\",\"rates\":[{\"code\":\"USD\",\"mid\":3.6981}]}]";
+    const DayTable d = DownloadDayTable(QDate(2020, 12, 7));
+    ASSERT_EQ(fetched.size(), 1);
+    EXPECT_EQ(fetched[0], QStringLiteral("https://api.nbp.pl/api/exchangerates/tables/A/2020-11-23/2020-12-06/?format=json"));
+    EXPECT_EQ(d.name, QStringLiteral("Tabela nr 237/A/NBP/2020 z dnia 2020-12-04"));
+    EXPECT_EQ(d.day, 44169);
+    EXPECT_TRUE(d.stored);
+    EXPECT_EQ(d.table[kUsd].rate.units(), 36981);
+    EXPECT_EQ(d.table[kGbp].rate.units(), 58547);
+    EXPECT_EQ(qel::ReadProfileString(store(), QStringLiteral("44169"), QStringLiteral("1USD")), QStringLiteral("36981"));
+    EXPECT_EQ(StoredTables().size(), 2);
+    EXPECT_EQ(LatestTableDate(), 0);  // the current table is not touched
+    EXPECT_EQ(Units(kUsd), 40543);
+
+    // The latest table's own section is never overwritten by a day's table.
+    SetStoreState(44169, 0, QStringLiteral("bieżąca"));
+    ASSERT_TRUE(SaveRateStore());
+    answer.replace("237/A", "999/A");
+    const DayTable other = DownloadDayTable(QDate(2020, 12, 7));
+    EXPECT_FALSE(other.stored);
+    EXPECT_EQ(qel::ReadProfileString(store(), QStringLiteral("44169"), QStringLiteral("Nazwa")), QStringLiteral("bieżąca"));
+
+    answer = "[]";
+    EXPECT_THROW(DownloadDayTable(QDate(2020, 12, 7)), EQelError);
+}
+
+}  // namespace
