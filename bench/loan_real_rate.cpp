@@ -19,33 +19,27 @@ static LoanResult ThirtyPercentLoan()
     return ComputeLoan(in);
 }
 
-static void BM_RealRateByStep(benchmark::State& state)
-{
-    const LoanResult loan = ThirtyPercentLoan();
-    const long double yearDays = LoanYearDays(0, 12);
-    RealRateSearch search;
-    for (auto _ : state) {
-        search = FindRealRateByStep(loan.flows, 10000, yearDays);
-        benchmark::DoNotOptimize(search);
-    }
-    state.counters["evaluations"] = search.evaluations;
-    state.counters["rate_thousandths"] = static_cast<double>(search.step);
-}
-BENCHMARK(BM_RealRateByStep)->Unit(benchmark::kMillisecond);
+using RateSearch = RealRateSearch (*)(const std::vector<LoanFlow>&, long double, long double);
 
-static void BM_RealRateFast(benchmark::State& state)
+static RealRateSearch StepByStep(const std::vector<LoanFlow>& flows, long double amount, long double yearDays)
+{
+    return FindRealRateByStep(flows, amount, yearDays);
+}
+
+static void BM_RealRate(benchmark::State& state, RateSearch search)
 {
     const LoanResult loan = ThirtyPercentLoan();
     const long double yearDays = LoanYearDays(0, 12);
-    RealRateSearch search;
+    RealRateSearch found;
     for (auto _ : state) {
-        search = FindRealRate(loan.flows, 10000, yearDays);
-        benchmark::DoNotOptimize(search);
+        found = search(loan.flows, 10000, yearDays);
+        benchmark::DoNotOptimize(found);
     }
-    state.counters["evaluations"] = search.evaluations;
-    state.counters["rate_thousandths"] = static_cast<double>(search.step);
+    state.counters["evaluations"] = found.evaluations;
+    state.counters["rate_thousandths"] = static_cast<double>(found.step);
 }
-BENCHMARK(BM_RealRateFast)->Unit(benchmark::kMicrosecond);
+BENCHMARK_CAPTURE(BM_RealRate, step_by_step, &StepByStep)->Unit(benchmark::kMicrosecond);
+BENCHMARK_CAPTURE(BM_RealRate, fast, &FindRealRate)->Unit(benchmark::kMicrosecond);
 
 // The whole computation of the longest loan the window takes.
 static void BM_ComputeLoan500(benchmark::State& state)
