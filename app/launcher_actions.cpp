@@ -1,8 +1,10 @@
 #include "app/launcher_actions.h"
 
+#include "app/application.h"
 #include "app/window_catalog.h"
 #include "core/interaction.h"
 #include "core/messages.h"
+#include "rates/rate_download.h"
 
 #include <QDialog>
 #include <QWidget>
@@ -24,7 +26,6 @@ constexpr FunctionWindow kWindows[] = {
     {LauncherFunction::DemandLetter, "TeWezwanieDoZaplaty"},
     {LauncherFunction::BalanceConfirmation, "TePotwierdzenieSalda"},
     {LauncherFunction::Rates, "TeWaluty"},
-    {LauncherFunction::RateDownload, "TeAkt"},
     {LauncherFunction::DatabasesTool, "TeModulBazyDanych"},
     {LauncherFunction::Users, "TeDaneUzytkownicy"},
     {LauncherFunction::Contractors, "TeDaneKontrahenci"},
@@ -57,6 +58,15 @@ const char* FunctionWindowName(LauncherFunction function)
 
 void OpenFunction(LauncherFunction function, QWidget* parent)
 {
+    if (function == LauncherFunction::RateDownload) {
+        // The download opens its transfer dialog itself; its failures end here.
+        try {
+            DownloadRates();
+        } catch (const std::exception& error) {
+            AppEvents1Exception(error);
+        }
+        return;
+    }
     std::unique_ptr<QWidget> window(CreateWindowByName(QString::fromLatin1(FunctionWindowName(function))));
     if (!window) {
         ModuleNotYetActive(false, kPlannedYear, kPlannedMonth, kPlannedDay);

@@ -22,6 +22,7 @@
 #include "print/print_settings.h"
 #include "print/splash.h"
 #include "rates/rate_store.h"
+#include "rates/windows/file_transfer_window.h"
 #include "text/regional.h"
 
 #include <QCoreApplication>
@@ -143,6 +144,7 @@ void PrepareServices()
     qel::SetDateSeparator(u'-');
     InstallMessageDialog();
     InstallProgressWindow();
+    InstallTransferDialog();
 }
 
 StartupResult RunStartup(const QStringList& arguments)

@@ -2,8 +2,12 @@
 
 #include "calc/kalkulator_odsetkowy.h"
 #include "calc/kalkulator_podatkowy.h"
+#include "core/database.h"
 #include "core/warning_dialog.h"
 #include "print/splash.h"
+#include "rates/rate_download.h"
+#include "rates/windows/file_transfer_window.h"
+#include "rates/windows/rate_sheet_window.h"
 
 #include <QWidget>
 
@@ -11,10 +15,12 @@
 const std::vector<WindowEntry>& WindowCatalog()
 {
     static const std::vector<WindowEntry> catalog = {
+        {QStringLiteral("TeAkt"), [](const QStringList& a) -> QWidget* { auto* d = new TeAkt; d->setTransfer(a.value(0, RateTableAddress()), a.value(1, qel::DefaultDatabaseFolder() + QStringLiteral("kursy.asp"))); return d; }},
         {QStringLiteral("TeDm_Splash"), [](const QStringList&) -> QWidget* { return new TeDm_Splash; }},
         {QStringLiteral("TeKalkulatorOdsetkowy"), [](const QStringList&) -> QWidget* { return new TeKalkulatorOdsetkowy; }},
         {QStringLiteral("TeKalkulatorPodatkowy"), [](const QStringList&) -> QWidget* { return new TeKalkulatorPodatkowy; }},
         {QStringLiteral("TeQelWarningDialog"), [](const QStringList& a) -> QWidget* { auto* d = new TeQelWarningDialog; d->SetupFromMessage(QString(a.value(0)).replace(QStringLiteral("\\r\\n"), QStringLiteral("\r\n")), a.value(1), a.value(2)); return d; }},
+        {QStringLiteral("TeWaluty"), [](const QStringList&) -> QWidget* { return new TeWaluty; }},
     };
     return catalog;
 }

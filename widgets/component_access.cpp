@@ -15,6 +15,9 @@
 #include <QRadioButton>
 #include <QSpinBox>
 #include <QTabBar>
+#include <QHeaderView>
+#include <QRegularExpression>
+#include <QTableWidget>
 #include <QTabWidget>
 #include <QTextEdit>
 #include <QTextStream>
@@ -41,6 +44,31 @@ bool ParseIndex(const QString& value, int* index)
     return ok;
 }
 
+// Grid rows as the probe counts them: the header row, when shown, is row 0.
+int HeaderRows(const QTableWidget* grid)
+{
+    return grid->horizontalHeader()->isHidden() ? 0 : 1;
+}
+
+// "NAME[ROW,COL]=TEXT": the cell takes the text as an accepted edit would.
+bool SetGridCell(QWidget* window, const QString& name, const QString& value, QString* error)
+{
+    static const QRegularExpression cell(QStringLiteral("^(.+)\\[(\\d+),(\\d+)\\]$"));
+    const QRegularExpressionMatch m = cell.match(name);
+    auto* grid = qobject_cast<QTableWidget*>(FindComponent(window, m.captured(1)));
+    if (!grid)
+        return Fail(error, QStringLiteral("no grid named %1").arg(m.captured(1)));
+    const int row = m.captured(2).toInt() - HeaderRows(grid);
+    const int column = m.captured(3).toInt();
+    QTableWidgetItem* item = grid->item(row, column);
+    if (!item || !(item->flags() & Qt::ItemIsEditable))
+        return Fail(error, QStringLiteral("%1: the cell cannot be edited").arg(name));
+    grid->setFocus();
+    grid->setCurrentCell(row, column);
+    item->setText(value);
+    return true;
+}
+
 }  // namespace
 
 QObject* FindComponent(QWidget* window, const QString& name)
@@ -56,6 +84,8 @@ QObject* FindComponent(QWidget* window, const QString& name)
 
 bool SetComponent(QWidget* window, const QString& name, const QString& value, QString* error)
 {
+    if (name.endsWith(u']') && name.contains(u','))
+        return SetGridCell(window, name, value, error);
     QObject* o = FindComponent(window, name);
     if (!o)
         return Fail(error, QStringLiteral("no component named %1").arg(name));
@@ -127,6 +157,18 @@ bool SetComponent(QWidget* window, const QString& name, const QString& value, QS
 bool ClickComponent(QWidget* window, const QString& name, QString* error)
 {
     QObject* o = FindComponent(window, name);
+    if (!o && window) {
+        // No such name: the component whose caption (without "&") it is.
+        const QList<QObject*> all = window->findChildren<QObject*>();
+        for (QObject* candidate : all) {
+            if (!candidate->isWidgetType() && !qobject_cast<QAction*>(candidate))
+                continue;
+            if (QString(ComponentText(candidate)).remove(u'&') == name) {
+                o = candidate;
+                break;
+            }
+        }
+    }
     if (!o)
         return Fail(error, QStringLiteral("no component named %1").arg(name));
     if (auto* button = qobject_cast<QAbstractButton*>(o)) {
@@ -201,6 +243,18 @@ void DumpComponents(QWidget* window, QTextStream& out)
         const QString name = w->objectName();
         if (name.isEmpty() || name.startsWith(QStringLiteral("qt_")) || !w->isVisibleTo(window))
             continue;
+        if (auto* grid = qobject_cast<QTableWidget*>(w)) {
+            const int header = HeaderRows(grid);
+            for (int r = -header; r < grid->rowCount(); ++r) {
+                out << name << '[' << (r + header) << ']';
+                for (int c = 0; c < grid->columnCount(); ++c) {
+                    const QTableWidgetItem* item = r < 0 ? grid->horizontalHeaderItem(c) : grid->item(r, c);
+                    out << '\t' << EscapeLineEnds(item ? item->text() : QString());
+                }
+                out << '\n';
+            }
+            continue;
+        }
         const QString text = ComponentText(w);
         if (!text.isNull())
             out << name << '\t' << EscapeLineEnds(text) << '\n';

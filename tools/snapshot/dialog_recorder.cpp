@@ -2,7 +2,24 @@
 
 #include "widgets/component_access.h"
 
+#include <QDialog>
+#include <QPushButton>
 #include <QTextStream>
+
+namespace {
+
+void PressDefaultButton(QDialog& dialog)
+{
+    for (QPushButton* button : dialog.findChildren<QPushButton*>()) {
+        if (button->isDefault() && button->isEnabled()) {
+            button->click();
+            return;
+        }
+    }
+    dialog.accept();
+}
+
+}  // namespace
 
 DialogRecorder::DialogRecorder(QStringList answers) : answers_(std::move(answers))
 {
@@ -18,9 +35,20 @@ qel::Reply DialogRecorder::answer(const qel::Prompt& prompt)
 {
     qel::Reply r;
     if (prompt.kind == qel::Prompt::Kind::Window) {
-        // A modal window opened meanwhile is named, not shown; it takes no answer.
+        // A modal window opened meanwhile is named, not shown. An answer left for
+        // it presses its default button (ok, yes) or closes it (cancel, no);
+        // without one it is closed untouched.
         lines_.append(QStringLiteral("WINDOW\t%1\t%2").arg(prompt.text, EscapeLineEnds(prompt.title)));
         r.result = qel::mrCancel;
+        if (answers_.isEmpty() || !prompt.dialog)
+            return r;
+        QDialog& dialog = *prompt.dialog;
+        const QString a = answers_.takeFirst();
+        if (a == QStringLiteral("ok") || a == QStringLiteral("yes"))
+            PressDefaultButton(dialog);
+        else
+            dialog.reject();
+        r.result = dialog.result() == QDialog::Accepted ? qel::mrOk : qel::mrCancel;
         return r;
     }
     QString text = prompt.text;

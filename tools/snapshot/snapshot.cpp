@@ -6,6 +6,7 @@
 #include "app/startup.h"
 #include "app/window_catalog.h"
 #include "core/interaction.h"
+#include "rates/rate_store.h"
 #include "tools/snapshot/dialog_recorder.h"
 #include "widgets/component_access.h"
 
@@ -98,6 +99,7 @@ int main(int argc, char** argv)
         window = start.launcher.release();
     } else {
         PrepareServices();
+        LoadRateStore();  // the rates of QEL_HOME, as start-up reads them
         window = CreateWindowByName(windowName, windowArgs);
     }
     if (!window) {
