@@ -23,6 +23,7 @@
 #include "print/splash.h"
 #include "rates/rate_store.h"
 #include "rates/windows/file_transfer_window.h"
+#include "reference/reference_databases.h"
 #include "text/regional.h"
 
 #include <QCoreApplication>
@@ -195,7 +196,8 @@ StartupResult RunStartup(const QStringList& arguments)
         return Stop();
     }
 
-    // 12. The shared data.
+    // 12. The shared data; the reference databases wait for their first use.
+    OpenReferenceDatabases();
     OpenContactDatabases();
     LoadRateTables();
     rateTablesLoaded = true;

@@ -6,6 +6,7 @@
 #include "core/interaction.h"
 #include "core/progress_note.h"
 #include "platform/atomic_file.h"
+#include "reference/tax_offices.h"
 
 #include <cstdlib>
 
@@ -17,6 +18,10 @@ Reply Ask(const Prompt&) { std::abort(); }
 void ShowProgressNote(const QString&) { std::abort(); }
 void EndProgressNote() { std::abort(); }
 }  // namespace qel
+
+// Writing a tax office back records its NIP exceptions in a settings file;
+// the writes the target makes are not about that file.
+void RememberNipExceptions(const TUrzadSkarbowy&) {}
 
 bool tQelList::LoadFromFile(const QString&, bool) { std::abort(); }
 bool tQelList::SaveToFile(const QString&, bool) { std::abort(); }

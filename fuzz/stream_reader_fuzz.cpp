@@ -3,6 +3,7 @@
 
 #include "contacts/contact_item.h"
 #include "core/generic_items.h"
+#include "reference/reference_records.h"
 
 #include <cstddef>
 #include <cstdint>
@@ -12,6 +13,7 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     static const bool registered = [] {
         qel::RegisterPersistentClasses();
         RegisterContactClasses();
+        RegisterReferenceClasses();
         return true;
     }();
     (void)registered;

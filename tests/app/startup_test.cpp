@@ -1,8 +1,10 @@
 #include "app/startup.h"
 #include "core/app_state.h"
+#include "core/database.h"
 #include "core/interaction.h"
 #include "core/settings.h"
 #include "platform/instance_mark.h"
+#include "platform/paths.h"
 #include "platform/shortcuts.h"
 #include "scratch_home.h"
 
@@ -108,6 +110,11 @@ TEST_F(StartupTest, PlainStartCreatesTheLauncher)
     ASSERT_TRUE(r.launcher);
     EXPECT_FALSE(qel::BatchMode());
     EXPECT_TRUE(qel::PickContractorEveryTime());
+    for (const int index : {qel::dbTowns, qel::dbPostalCodes, qel::dbBanks, qel::dbBankBranches, qel::dbTaxOffices}) {
+        EXPECT_NE(qel::FindOpenDatabase(index), nullptr) << index;
+        EXPECT_FALSE(QFile::exists(qel::ProgramFolder() + u'/' + qel::DatabaseDefaultFileName(index)))
+            << "a reference database is never created";
+    }
     EndOfRun();
     EXPECT_TRUE(QFile::exists(qel::InterestTableFile())) << "the interest tables are written back at the end";
 }

@@ -1,5 +1,6 @@
 #include "scratch_home.h"
 
+#include <QCoreApplication>
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
@@ -29,4 +30,12 @@ QByteArray ReadFileBytes(const QString& path)
 {
     QFile f(path);
     return f.open(QIODevice::ReadOnly) ? f.readAll() : QByteArray();
+}
+
+QString SourceFile(const QString& relative)
+{
+    QString root = qEnvironmentVariable("MIRTAL_SOURCE_DIR");
+    if (root.isEmpty())
+        root = QCoreApplication::applicationDirPath() + QStringLiteral("/../..");
+    return QDir(root).filePath(relative);
 }

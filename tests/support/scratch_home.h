@@ -25,3 +25,7 @@ private:
 // Writes bytes to a file, creating its folder; returns false on failure.
 bool WriteFileBytes(const QString& path, const QByteArray& bytes);
 QByteArray ReadFileBytes(const QString& path);
+
+// A file of the source tree (test fixtures): below MIRTAL_SOURCE_DIR, which CTest
+// sets, else below the build folder's parent.
+QString SourceFile(const QString& relative);

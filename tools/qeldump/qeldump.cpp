@@ -4,6 +4,7 @@
 #include "contacts/contact_item.h"
 #include "core/database_dump.h"
 #include "core/qel_object.h"
+#include "reference/reference_records.h"
 
 #include <QCoreApplication>
 #include <QFile>
@@ -20,6 +21,7 @@ int main(int argc, char** argv)
     }
     qel::RegisterPersistentClasses();
     RegisterContactClasses();
+    RegisterReferenceClasses();
 
     QFile file(args[0]);
     if (!file.open(QIODevice::ReadOnly)) {
