@@ -4,6 +4,7 @@
 #include "app/window_catalog.h"
 #include "core/interaction.h"
 #include "core/messages.h"
+#include "dialogs/window_prompts.h"
 #include "rates/rate_download.h"
 
 #include <QDialog>

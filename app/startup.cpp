@@ -7,24 +7,25 @@
 #include "calc/interest_rates.h"
 #include "contacts/contact_databases.h"
 #include "contacts/contact_item.h"
+#include "controls/splash.h"
 #include "core/app_state.h"
 #include "core/cursors.h"
 #include "core/messages.h"
-#include "core/qel_object.h"
 #include "core/progress_note.h"
+#include "core/qel_object.h"
 #include "core/settings.h"
-#include "core/warning_dialog.h"
+#include "dialogs/window_prompts.h"
 #include "platform/app_identity.h"
 #include "platform/clock.h"
 #include "platform/instance_mark.h"
 #include "platform/paths.h"
 #include "platform/shortcuts.h"
 #include "print/print_settings.h"
-#include "print/splash.h"
 #include "rates/rate_store.h"
 #include "rates/windows/file_transfer_window.h"
 #include "reference/reference_databases.h"
 #include "text/regional.h"
+#include "widgets/cursor_shapes.h"
 
 #include <QCoreApplication>
 #include <QDir>
@@ -143,7 +144,7 @@ void PrepareServices()
     qel::RegisterCursors();
     qel::SetCurrencySymbol(QStringLiteral("zł"));
     qel::SetDateSeparator(u'-');
-    InstallMessageDialog();
+    qel::InstallWindowPrompts();
     InstallProgressWindow();
     InstallTransferDialog();
 }

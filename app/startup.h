@@ -1,6 +1,6 @@
 #pragma once
 
-#include "app/main_window.h"
+#include "app/windows/launcher_window.h"
 
 #include <QStringList>
 

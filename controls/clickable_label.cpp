@@ -3,7 +3,7 @@
 #include "controls/control_colors.h"
 #include "controls/qel_panel.h"
 #include "core/messages.h"
-#include "print/markup_layout.h"
+#include "markup/markup_layout.h"
 
 #include <QAction>
 #include <QComboBox>

@@ -2,7 +2,7 @@
 
 #include "controls/control_colors.h"
 #include "core/interaction.h"
-#include "print/markup_layout.h"
+#include "markup/markup_layout.h"
 
 #include <QDialog>
 #include <QPainter>

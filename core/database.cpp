@@ -1,6 +1,5 @@
 #include "core/database.h"
 
-#include "care/small_copies.h"
 #include "core/app_state.h"
 #include "core/cursors.h"
 #include "core/interaction.h"
@@ -8,6 +7,7 @@
 #include "core/messages.h"
 #include "core/progress_note.h"
 #include "core/settings.h"
+#include "core/small_copies.h"
 #include "platform/atomic_file.h"
 #include "platform/clock.h"
 #include "platform/cp1250.h"

@@ -1,11 +1,5 @@
 #include "core/interaction.h"
 
-#include <QApplication>
-#include <QDialog>
-#include <QFileDialog>
-#include <QInputDialog>
-#include <QMessageBox>
-
 namespace qel {
 namespace {
 
@@ -15,96 +9,23 @@ PromptHandler& CurrentHandler()
     return handler;
 }
 
-MessageWindow& CurrentMessageWindow()
+PromptHandler& WindowPrompts()
 {
-    static MessageWindow window;
-    return window;
-}
-
-Reply PlainMessageBox(const Prompt& prompt)
-{
-    const bool question = prompt.text.contains(u'?');
-    QMessageBox box(question ? QMessageBox::Question : QMessageBox::Information, prompt.title,
-                    prompt.text, QMessageBox::NoButton);
-    box.setInformativeText(prompt.detail);
-    if (question) {
-        box.addButton(QStringLiteral("&Tak"), QMessageBox::YesRole);
-        box.addButton(QStringLiteral("&Nie"), QMessageBox::NoRole);
-    } else {
-        box.addButton(QStringLiteral("&OK"), QMessageBox::AcceptRole);
-        if (!prompt.detail.isEmpty())
-            box.addButton(QStringLiteral("&Anuluj"), QMessageBox::RejectRole);
-    }
-    box.exec();
-    const auto role = box.buttonRole(box.clickedButton());
-    Reply r;
-    r.result = (role == QMessageBox::YesRole || role == QMessageBox::AcceptRole) ? mrOk : mrCancel;
-    return r;
+    static PromptHandler windows;
+    return windows;
 }
 
 }  // namespace
-
-Reply AskWithWindows(const Prompt& prompt)
-{
-    Reply r;
-    switch (prompt.kind) {
-    case Prompt::Kind::Message:
-        return CurrentMessageWindow() ? CurrentMessageWindow()(prompt) : PlainMessageBox(prompt);
-    case Prompt::Kind::Input: {
-        bool ok = false;
-        r.text = QInputDialog::getText(QApplication::activeWindow(), prompt.title, prompt.text,
-                                       QLineEdit::Normal, prompt.value, &ok);
-        r.result = ok ? mrOk : mrCancel;
-        return r;
-    }
-    case Prompt::Kind::Pick: {
-        bool ok = false;
-        const QString item = QInputDialog::getItem(QApplication::activeWindow(), prompt.title, prompt.text,
-                                                   prompt.items, qMax(0, prompt.index), false, &ok);
-        r.result = ok ? mrOk : mrCancel;
-        r.index = ok ? static_cast<int>(prompt.items.indexOf(item)) : -1;
-        r.text = item;
-        return r;
-    }
-    case Prompt::Kind::OpenFile:
-    case Prompt::Kind::SaveFile:
-    case Prompt::Kind::Folder: {
-        const QString filter = prompt.items.join(QStringLiteral(";;"));
-        QWidget* parent = QApplication::activeWindow();
-        if (prompt.kind == Prompt::Kind::OpenFile)
-            r.text = QFileDialog::getOpenFileName(parent, prompt.title, prompt.value, filter);
-        else if (prompt.kind == Prompt::Kind::SaveFile)
-            r.text = QFileDialog::getSaveFileName(parent, prompt.title, prompt.value, filter);
-        else
-            r.text = QFileDialog::getExistingDirectory(parent, prompt.title, prompt.value);
-        r.result = r.text.isEmpty() ? mrCancel : mrOk;
-        return r;
-    }
-    case Prompt::Kind::Printer:
-    case Prompt::Kind::Window:
-        r.result = prompt.dialog ? prompt.dialog->exec() : mrCancel;
-        return r;
-    }
-    return r;
-}
 
 Reply Ask(const Prompt& prompt)
 {
     if (CurrentHandler())
         return CurrentHandler()(prompt);
-    return AskWithWindows(prompt);
-}
-
-int ExecModal(QDialog& dialog)
-{
-    Prompt p;
-    p.kind = Prompt::Kind::Window;
-    p.title = dialog.windowTitle();
-    p.text = QString::fromLatin1(dialog.metaObject()->className());
-    p.value = dialog.objectName();
-    p.dialog = &dialog;
-    const Reply r = Ask(p);
-    return r.result;
+    if (WindowPrompts())
+        return WindowPrompts()(prompt);
+    Reply r;
+    r.result = prompt.kind == Prompt::Kind::Message ? prompt.safeResult : mrCancel;
+    return r;
 }
 
 PromptHandler SetPromptHandler(PromptHandler handler)
@@ -114,9 +35,9 @@ PromptHandler SetPromptHandler(PromptHandler handler)
     return previous;
 }
 
-void SetMessageWindow(MessageWindow window)
+void SetWindowPrompts(PromptHandler windows)
 {
-    CurrentMessageWindow() = std::move(window);
+    WindowPrompts() = std::move(windows);
 }
 
 ScriptedPrompts::ScriptedPrompts()

@@ -57,20 +57,15 @@ using PromptHandler = std::function<Reply(const Prompt&)>;
 
 Reply Ask(const Prompt& prompt);
 
-// Shows a modal window through the seam (text: its class, value: its name);
-// returns its result code.
-int ExecModal(QDialog& dialog);
-
-// Installs a handler; an empty one restores the default windows. Returns the previous one.
+// Installs a handler (a script); an empty one gives the questions back to the
+// windows. Returns the previous one.
 PromptHandler SetPromptHandler(PromptHandler handler);
 
-// The windows that answer when no script is installed.
-Reply AskWithWindows(const Prompt& prompt);
-
-// The seam's window for messages. The plain Qt box serves until the program's
-// own message dialog installs itself here.
-using MessageWindow = std::function<Reply(const Prompt&)>;
-void SetMessageWindow(MessageWindow window);
+// The windows that answer when no script is installed; the user interface
+// installs them at start-up (dialogs/window_prompts.h). Without them (tools,
+// tests of the engine) nobody can answer: a message gets its safe answer,
+// anything else is cancelled.
+void SetWindowPrompts(PromptHandler windows);
 
 // A script of answers: installs itself for its lifetime, answers from its queue
 // (OK once the queue is empty) and records every prompt it was asked.

@@ -8,7 +8,6 @@
 #include "text/dates.h"
 
 #include <QCoreApplication>
-#include <QGuiApplication>
 
 namespace {
 
@@ -19,7 +18,7 @@ const QString kDontShowAgain = QStringLiteral("DontShowAgain");
 
 QString ApplicationTitle()
 {
-    const QString title = QGuiApplication::applicationDisplayName();
+    const QString title = QCoreApplication::applicationName();
     return title.isEmpty() ? QStringLiteral("Mirtal") : title;
 }
 

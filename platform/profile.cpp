@@ -1,9 +1,9 @@
 #include "platform/profile.h"
 
 #include "platform/atomic_file.h"
+#include "platform/case_compare.h"
 #include "platform/cp1250.h"
 #include "platform/file_stamp.h"
-#include "text/strings.h"
 
 #include <QFile>
 #include <QHash>

@@ -1,9 +1,9 @@
 #include "platform/registry.h"
 
 #include "platform/atomic_file.h"
+#include "platform/case_compare.h"
 #include "platform/file_stamp.h"
 #include "platform/paths.h"
-#include "text/strings.h"
 
 #include <QFile>
 #include <QFileInfo>

@@ -2,21 +2,11 @@
 
 #include "platform/cp1250.h"
 
-#include <QClipboard>
-#include <QGuiApplication>
 #include <QRegularExpression>
 
 namespace {
 
 // Character by character, so that positions in the copy match the original.
-QString Upper(const QString& text)
-{
-    QString out = text;
-    for (QChar& c : out)
-        c = c.toUpper();
-    return out;
-}
-
 QString Lower(const QString& text)
 {
     QString out = text;
@@ -36,12 +26,12 @@ QString ReplaceAllNoCase(const QString& find, const QString& replacement, const 
 {
     if (find == replacement || find.isEmpty())
         return text;
-    const QString upperFind = Upper(find);
+    const QString upperFind = UpperEachChar(find);
     QString result = text;
-    qsizetype p = Upper(result).indexOf(upperFind);
+    qsizetype p = UpperEachChar(result).indexOf(upperFind);
     while (p >= 0) {
         result.replace(p, find.size(), replacement);
-        const qsizetype q = Upper(result).indexOf(upperFind);
+        const qsizetype q = UpperEachChar(result).indexOf(upperFind);
         // A find met again inside the replacement just made ends the work, and
         // so does a text with no find left.
         if (q < 0 || q <= p + replacement.size() - find.size())
@@ -55,7 +45,7 @@ int PosNoCase(const QString& part, const QString& text)
 {
     if (part.isEmpty())
         return 0;
-    return static_cast<int>(Upper(text).indexOf(Upper(part)) + 1);
+    return static_cast<int>(UpperEachChar(text).indexOf(UpperEachChar(part)) + 1);
 }
 
 bool ContainsNoCase(const QString& part, const QString& text) { return PosNoCase(part, text) != 0; }
@@ -65,11 +55,6 @@ bool StartsWithNoCase(const QString& part, const QString& text) { return PosNoCa
 bool EndsWithNoCase(const QString& part, const QString& text)
 {
     return !part.isEmpty() && text.size() >= part.size() && SameTextNoCase(text.right(part.size()), part);
-}
-
-bool SameTextNoCase(const QString& a, const QString& b)
-{
-    return a == b || (a.size() == b.size() && Upper(a) == Upper(b));
 }
 
 int IndexStartingWith(const QStringList& list, const QString& part)
@@ -257,7 +242,7 @@ QString ProperCase(const QString& text)
         qsizetype end = i;
         while (end < n && IsLetter(out.at(end)))
             ++end;
-        const QString word = Upper(out.mid(i, end - i));
+        const QString word = UpperEachChar(out.mid(i, end - i));
         if (IsRomanNumeral(word))
             out.replace(i, end - i, word);
         i = end;
@@ -278,12 +263,4 @@ QString BufferToText(const QByteArray& buffer, qsizetype length)
             out += u'\n';
     }
     return out;
-}
-
-bool CopyToClipboard(const QString& text)
-{
-    if (!qobject_cast<QGuiApplication*>(QCoreApplication::instance()))
-        return false;
-    QGuiApplication::clipboard()->setText(text);
-    return true;
 }

@@ -1,5 +1,7 @@
 #pragma once
 
+#include "platform/case_compare.h"
+
 #include <QByteArray>
 #include <QChar>
 #include <QString>
@@ -18,7 +20,6 @@ int PosNoCase(const QString& part, const QString& text);
 bool ContainsNoCase(const QString& part, const QString& text);
 bool StartsWithNoCase(const QString& part, const QString& text);
 bool EndsWithNoCase(const QString& part, const QString& text);
-bool SameTextNoCase(const QString& a, const QString& b);
 
 // 0-based index of the first entry starting with / containing part, case
 // ignored; -1 when none.
@@ -61,6 +62,3 @@ QString ProperCase(const QString& text);
 // A byte buffer (Windows-1250) of which `length` bytes count: NUL bytes become
 // line ends, and so does every lone CR.
 QString BufferToText(const QByteArray& buffer, qsizetype length);
-
-// Puts the text on the system clipboard; false when there is no clipboard.
-bool CopyToClipboard(const QString& text);

@@ -1,6 +1,6 @@
 #pragma once
 
-#include "print/markup_layout.h"
+#include "markup/markup_layout.h"
 
 #include <QWidget>
 

@@ -2,6 +2,7 @@
 
 #include "core/interaction.h"
 #include "core/messages.h"
+#include "dialogs/window_prompts.h"
 #include "platform/http_client.h"
 #include "rates/file_transfer.h"
 #include "widgets/form_storage.h"

@@ -2,7 +2,7 @@
 #include "app/family_check.h"
 #include "app/launcher_actions.h"
 #include "app/low_colour.h"
-#include "app/main_window.h"
+#include "app/windows/launcher_window.h"
 #include "core/interaction.h"
 #include "core/messages.h"
 #include "scratch_home.h"

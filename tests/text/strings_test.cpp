@@ -1,9 +1,6 @@
 #include "text/strings.h"
 
 
-#include <QClipboard>
-#include <QGuiApplication>
-
 #include <gtest/gtest.h>
 
 namespace {
@@ -127,12 +124,6 @@ TEST(BufferToText, LineEnds)
     EXPECT_EQ(BufferToText(bytes, 1), U("a"));
     EXPECT_EQ(BufferToText(bytes, 500), BufferToText(bytes, bytes.size()));
     EXPECT_EQ(BufferToText(bytes, -3), QString());
-}
-
-TEST(CopyToClipboard, PutsPlainText)
-{
-    EXPECT_TRUE(CopyToClipboard(U("Zażółć")));
-    EXPECT_EQ(QGuiApplication::clipboard()->text(), U("Zażółć"));
 }
 
 }  // namespace

@@ -1,4 +1,4 @@
-#include "core/user_data_grid.h"
+#include "controls/user_data_grid.h"
 
 #include "core/messages.h"
 #include "core/settings.h"

@@ -1,4 +1,4 @@
-#include "calc/kalkulator_podatkowy.h"
+#include "calc/windows/income_tax_window.h"
 
 #include "controls/color_button.h"
 #include "widgets/calc_edit.h"

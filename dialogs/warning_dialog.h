@@ -82,7 +82,3 @@ namespace qel {
 // The time-out in seconds as count-down ticks of the dialog's timer.
 int TimeoutTicks(int seconds);
 }
-
-// Makes TeQelWarningDialog the window that answers the seam's Message prompts.
-// Start-up and the snapshot tool call it once.
-void InstallMessageDialog();

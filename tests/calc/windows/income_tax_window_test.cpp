@@ -1,4 +1,4 @@
-#include "calc/kalkulator_podatkowy.h"
+#include "calc/windows/income_tax_window.h"
 
 #include "scratch_home.h"
 #include "widgets/component_access.h"

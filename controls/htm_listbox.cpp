@@ -1,8 +1,8 @@
-#include "print/htm_listbox.h"
+#include "controls/htm_listbox.h"
 
 #include "core/interaction.h"
 #include "core/messages.h"
-#include "print/markup_layout.h"
+#include "markup/markup_layout.h"
 #include "text/strings.h"
 
 #include <QDesktopServices>

@@ -1,4 +1,4 @@
-#include "app/main_window.h"
+#include "app/windows/launcher_window.h"
 
 #include "app/launcher_actions.h"
 #include "controls/clickable_label.h"

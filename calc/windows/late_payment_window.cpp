@@ -1,10 +1,10 @@
-#include "calc/kalkulator_odsetkowy.h"
+#include "calc/windows/late_payment_window.h"
 
 #include "calc/late_payment.h"
 #include "controls/color_button.h"
+#include "controls/htm_listbox.h"
 #include "controls/tab_set_flat.h"
 #include "platform/clock.h"
-#include "print/htm_listbox.h"
 #include "widgets/calc_edit.h"
 #include "widgets/date_edit.h"
 

@@ -1,4 +1,4 @@
-#include "print/splash.h"
+#include "controls/splash.h"
 
 #include "platform/datetime.h"
 #include "scratch_home.h"

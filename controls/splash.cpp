@@ -1,10 +1,10 @@
-#include "print/splash.h"
+#include "controls/splash.h"
 
 #include "core/progress_note.h"
+#include "markup/markup_layout.h"
 #include "platform/app_identity.h"
 #include "platform/clock.h"
 #include "platform/datetime.h"
-#include "print/markup_layout.h"
 #include "text/dates.h"
 
 #include <QApplication>

@@ -1,4 +1,4 @@
-#include "core/warning_dialog.h"
+#include "dialogs/warning_dialog.h"
 
 #include "controls/clickable_label.h"
 #include "controls/color_button.h"
@@ -312,9 +312,4 @@ qel::Reply TeQelWarningDialog::Run(const qel::Prompt& prompt)
     reply.result = dialog.exec();
     reply.dontShowAgain = dialog.dontShowAgain();
     return reply;
-}
-
-void InstallMessageDialog()
-{
-    qel::SetMessageWindow(&TeQelWarningDialog::Run);
 }

@@ -1,4 +1,4 @@
-#include "core/warning_dialog.h"
+#include "dialogs/warning_dialog.h"
 
 #include "controls/color_button.h"
 #include "core/messages.h"

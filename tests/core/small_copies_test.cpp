@@ -1,4 +1,4 @@
-#include "care/small_copies.h"
+#include "core/small_copies.h"
 #include "core/generic_items.h"
 #include "core/interaction.h"
 #include "core/settings.h"

@@ -1,9 +1,9 @@
-#include "print/htm_listbox.h"
+#include "controls/htm_listbox.h"
 
 #include "core/interaction.h"
 #include "core/messages.h"
 #include "core/qel_object.h"
-#include "print/markup_layout.h"
+#include "markup/markup_layout.h"
 
 #include <gtest/gtest.h>
 

@@ -1,7 +1,7 @@
-#include "calc/kalkulator_odsetkowy.h"
+#include "calc/windows/late_payment_window.h"
 
 #include "calc/interest_rates.h"
-#include "print/htm_listbox.h"
+#include "controls/htm_listbox.h"
 #include "scratch_home.h"
 #include "text/words.h"
 #include "widgets/component_access.h"

@@ -1,4 +1,4 @@
-#include "print/markup_layout.h"
+#include "markup/markup_layout.h"
 
 #include "platform/paths.h"
 

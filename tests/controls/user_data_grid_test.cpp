@@ -1,6 +1,6 @@
 #include "core/interaction.h"
+#include "controls/user_data_grid.h"
 #include "core/settings.h"
-#include "core/user_data_grid.h"
 #include "scratch_home.h"
 
 #include <QApplication>

@@ -1,4 +1,4 @@
-#include "care/small_copies.h"
+#include "core/small_copies.h"
 
 #include "core/messages.h"
 #include "core/settings.h"

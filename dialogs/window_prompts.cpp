@@ -1,0 +1,73 @@
+#include "dialogs/window_prompts.h"
+
+#include "dialogs/warning_dialog.h"
+
+#include <QApplication>
+#include <QDialog>
+#include <QFileDialog>
+#include <QInputDialog>
+
+namespace qel {
+
+Reply AskWithWindows(const Prompt& prompt)
+{
+    Reply r;
+    switch (prompt.kind) {
+    case Prompt::Kind::Message:
+        return TeQelWarningDialog::Run(prompt);
+    case Prompt::Kind::Input: {
+        bool ok = false;
+        r.text = QInputDialog::getText(QApplication::activeWindow(), prompt.title, prompt.text,
+                                       QLineEdit::Normal, prompt.value, &ok);
+        r.result = ok ? mrOk : mrCancel;
+        return r;
+    }
+    case Prompt::Kind::Pick: {
+        bool ok = false;
+        const QString item = QInputDialog::getItem(QApplication::activeWindow(), prompt.title, prompt.text,
+                                                   prompt.items, qMax(0, prompt.index), false, &ok);
+        r.result = ok ? mrOk : mrCancel;
+        r.index = ok ? static_cast<int>(prompt.items.indexOf(item)) : -1;
+        r.text = item;
+        return r;
+    }
+    case Prompt::Kind::OpenFile:
+    case Prompt::Kind::SaveFile:
+    case Prompt::Kind::Folder: {
+        const QString filter = prompt.items.join(QStringLiteral(";;"));
+        QWidget* parent = QApplication::activeWindow();
+        if (prompt.kind == Prompt::Kind::OpenFile)
+            r.text = QFileDialog::getOpenFileName(parent, prompt.title, prompt.value, filter);
+        else if (prompt.kind == Prompt::Kind::SaveFile)
+            r.text = QFileDialog::getSaveFileName(parent, prompt.title, prompt.value, filter);
+        else
+            r.text = QFileDialog::getExistingDirectory(parent, prompt.title, prompt.value);
+        r.result = r.text.isEmpty() ? mrCancel : mrOk;
+        return r;
+    }
+    case Prompt::Kind::Printer:
+    case Prompt::Kind::Window:
+        r.result = prompt.dialog ? prompt.dialog->exec() : mrCancel;
+        return r;
+    }
+    return r;
+}
+
+int ExecModal(QDialog& dialog)
+{
+    Prompt p;
+    p.kind = Prompt::Kind::Window;
+    p.title = dialog.windowTitle();
+    p.text = QString::fromLatin1(dialog.metaObject()->className());
+    p.value = dialog.objectName();
+    p.dialog = &dialog;
+    const Reply r = Ask(p);
+    return r.result;
+}
+
+void InstallWindowPrompts()
+{
+    SetWindowPrompts(&AskWithWindows);
+}
+
+}  // namespace qel
