@@ -1,6 +1,7 @@
 #include "calc/interest_rates.h"
 
 #include "core/progress_note.h"
+#include "core/session.h"
 #include "core/settings.h"
 #include "platform/profile.h"
 #include "text/dates.h"
@@ -41,10 +42,10 @@ struct Tables {
     RateTable commercial = BuiltInCommercialTable();
 };
 
+// The session's part: tables read at start-up and changed by the user live as long as it does.
 Tables& Current()
 {
-    static Tables tables;
-    return tables;
+    return qel::CurrentSession().part<Tables>();
 }
 
 // A whole number, or nothing when the text is not one.

@@ -3,6 +3,7 @@
 #include "contacts/contact_item.h"
 #include "core/database.h"
 #include "core/progress_note.h"
+#include "core/session.h"
 
 namespace {
 
@@ -11,16 +12,20 @@ struct ContactDatabase {
     QString path;
 };
 
+// The session's part: both lists live as long as the session does.
+struct ContactDatabases {
+    ContactDatabase users;
+    ContactDatabase contractors;
+};
+
 ContactDatabase& Users()
 {
-    static ContactDatabase database;
-    return database;
+    return qel::CurrentSession().part<ContactDatabases>().users;
 }
 
 ContactDatabase& Contractors()
 {
-    static ContactDatabase database;
-    return database;
+    return qel::CurrentSession().part<ContactDatabases>().contractors;
 }
 
 }  // namespace

@@ -1,14 +1,12 @@
 #include "core/app_state.h"
 
-namespace qel {
-namespace {
-bool batchMode = false;
-bool pickContractorEveryTime = false;
-}  // namespace
+#include "core/session.h"
 
-bool BatchMode() { return batchMode; }
-void SetBatchMode(bool on) { batchMode = on; }
-bool PickContractorEveryTime() { return pickContractorEveryTime; }
-void SetPickContractorEveryTime(bool on) { pickContractorEveryTime = on; }
+namespace qel {
+
+bool BatchMode() { return CurrentSession().batchMode; }
+void SetBatchMode(bool on) { CurrentSession().batchMode = on; }
+bool PickContractorEveryTime() { return CurrentSession().pickContractorEveryTime; }
+void SetPickContractorEveryTime(bool on) { CurrentSession().pickContractorEveryTime = on; }
 
 }  // namespace qel

@@ -6,6 +6,7 @@
 #include "core/log_file.h"
 #include "core/messages.h"
 #include "core/progress_note.h"
+#include "core/session.h"
 #include "core/settings.h"
 #include "core/small_copies.h"
 #include "platform/atomic_file.h"
@@ -84,31 +85,10 @@ constexpr std::array<CatalogueEntry, kDatabaseCount> kCatalogue = {{
 
 const QString kUnknownFile = QStringLiteral("(nieznany plik!)");
 
-std::array<QString, kDatabaseCount>& PathCache()
-{
-    static std::array<QString, kDatabaseCount> cache;
-    return cache;
-}
-
-QList<tQelList*>& MutableUserDatabases()
-{
-    // Never freed: lists that live until exit leave it from their destructors.
-    static auto* list = new QList<tQelList*>;
-    return *list;
-}
-
-QList<tQelList*>& MutableReferenceDatabases()
-{
-    // Never freed: lists that live until exit leave it from their destructors.
-    static auto* list = new QList<tQelList*>;
-    return *list;
-}
-
-QString& LastError()
-{
-    static QString error;
-    return error;
-}
+std::array<QString, kDatabaseCount>& PathCache() { return CurrentSession().databasePaths; }
+QList<tQelList*>& MutableUserDatabases() { return CurrentSession().userDatabases; }
+QList<tQelList*>& MutableReferenceDatabases() { return CurrentSession().referenceDatabases; }
+QString& LastError() { return CurrentSession().lastDatabaseError; }
 
 QString SupportLine()
 {

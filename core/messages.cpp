@@ -2,6 +2,7 @@
 
 #include "core/cursors.h"
 #include "core/interaction.h"
+#include "core/session.h"
 #include "core/settings.h"
 #include "platform/clock.h"
 #include "platform/datetime.h"
@@ -10,9 +11,6 @@
 #include <QCoreApplication>
 
 namespace {
-
-bool lastMessageLost = false;
-QString lastMessageKey = QStringLiteral("-");
 
 const QString kDontShowAgain = QStringLiteral("DontShowAgain");
 
@@ -44,8 +42,8 @@ MessageParts SplitMessage(const QString& message)
 int ShowDialog(const QString& title, const QString& head, const QString& detail, const QString& info,
                const QString& key, bool offer, int timeoutSeconds, int safeResult)
 {
-    lastMessageLost = false;
-    lastMessageKey = offer ? key : QStringLiteral("-");
+    qel::CurrentSession().lastMessageLost = false;
+    qel::CurrentSession().lastMessageKey = offer ? key : QStringLiteral("-");
     if (timeoutSeconds == 0)
         return qel::mrOk;
     if (offer && !key.isEmpty() && qel::ReadSettingBool(kDontShowAgain, key, false))
@@ -101,17 +99,17 @@ bool ShowGuardedQuestion(const QString& message, const QString& key, bool offer)
 
 bool LastMessageWasLost()
 {
-    return lastMessageLost;
+    return qel::CurrentSession().lastMessageLost;
 }
 
 void SetLastMessageLost(bool lost)
 {
-    lastMessageLost = lost;
+    qel::CurrentSession().lastMessageLost = lost;
 }
 
 QString LastMessageKey()
 {
-    return lastMessageKey;
+    return qel::CurrentSession().lastMessageKey;
 }
 
 void RaiseError(const QString& message)

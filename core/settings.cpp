@@ -1,6 +1,7 @@
 #include "core/settings.h"
 
 #include "core/messages.h"
+#include "core/session.h"
 #include "platform/clock.h"
 #include "platform/datetime.h"
 #include "platform/paths.h"
@@ -13,11 +14,7 @@ namespace qel {
 
 namespace {
 
-QString& LastError()
-{
-    static QString error;
-    return error;
-}
+QString& LastError() { return CurrentSession().lastRegistryError; }
 
 // A damaged hive file was read as far as it went: tell the user once where
 // the copy of the damaged file is.
@@ -284,9 +281,9 @@ QString SettingBoolText(bool value)
 
 void ShowRegistryFailure(const QString& reason)
 {
-    // Keys the user silenced while the registry could not even store that.
-    static QSet<QString> silencedThisRun;
-    static QString showing;
+    Session& session = CurrentSession();
+    QSet<QString>& silencedThisRun = session.silencedRegistryKeys;
+    QString& showing = session.showingRegistryKey;
     const QString key = QStringLiteral("RegSaveErr") + QString::number(static_cast<int>(ToDateTime(Today())));
     if (silencedThisRun.contains(key))
         return;

@@ -3,6 +3,7 @@
 #include "core/database.h"
 #include "core/interaction.h"
 #include "core/progress_note.h"
+#include "core/session.h"
 #include "core/settings.h"
 #include "platform/cp1250.h"
 #include "platform/paths.h"
@@ -25,6 +26,9 @@ protected:
         qel::RegisterPersistentClasses();
         RegisterContactClasses();
     }
+
+    // The contact databases a test opens close with it.
+    qel::SessionScope session_;
 };
 
 QByteArray Str(const QString& text)

@@ -1,4 +1,5 @@
 #include "core/interaction.h"
+#include "core/session.h"
 #include "core/settings.h"
 #include "platform/profile.h"
 #include "platform/registry.h"
@@ -188,6 +189,7 @@ TEST(Settings, RegistryFailureSilencedForTheDay)
 
 TEST(Settings, SilencingHoldsWhenNoHiveCanBeWritten)
 {
+    qel::SessionScope session;  // the silence held in memory ends with it
     ScratchHome home("2003-03-03T10:00:00");
     BreakHive(qel::RegHive::LocalMachine);
     BreakHive(qel::RegHive::CurrentUser);
