@@ -13,6 +13,7 @@
 #include "core/messages.h"
 #include "core/progress_note.h"
 #include "core/qel_object.h"
+#include "core/session.h"
 #include "core/settings.h"
 #include "dialogs/window_prompts.h"
 #include "platform/app_identity.h"
@@ -36,11 +37,19 @@
 
 namespace {
 
-// Whether this process holds the instance mark (it does not when it stopped at
-// the single-instance question: the mark is the other copy's).
-bool ownsInstanceMark = false;
-// The interest tables go back to their file only when they were read from it.
-bool rateTablesLoaded = false;
+// The session's part kept between start-up and the orderly end.
+struct StartState {
+    // Whether this process holds the instance mark (it does not when it stopped at
+    // the single-instance question: the mark is the other copy's).
+    bool ownsInstanceMark = false;
+    // The interest tables go back to their file only when they were read from it.
+    bool rateTablesLoaded = false;
+};
+
+StartState& Started()
+{
+    return qel::CurrentSession().part<StartState>();
+}
 
 QString ExecutablePath()
 {
@@ -65,7 +74,7 @@ bool SingleInstanceCheck(const TNazwaAplikacji& identity)
         if (!ShowMessage(head, detail))
             return false;
     }
-    ownsInstanceMark = qel::CreateInstanceMark(exe).created;
+    Started().ownsInstanceMark = qel::CreateInstanceMark(exe).created;
     return true;
 }
 
@@ -201,7 +210,7 @@ StartupResult RunStartup(const QStringList& arguments)
     OpenReferenceDatabases();
     OpenContactDatabases();
     LoadRateTables();
-    rateTablesLoaded = true;
+    Started().rateTablesLoaded = true;
     LoadRateStore();
     qel::EndProgressNote();
 
@@ -225,13 +234,13 @@ bool PutAsideCopyLog(const QString& folder)
 
 void EndOfRun()
 {
-    if (rateTablesLoaded) {
+    if (Started().rateTablesLoaded) {
         SaveRateTables();
-        rateTablesLoaded = false;
+        Started().rateTablesLoaded = false;
     }
-    if (ownsInstanceMark) {
+    if (Started().ownsInstanceMark) {
         qel::DeleteInstanceMark(ExecutablePath());
-        ownsInstanceMark = false;
+        Started().ownsInstanceMark = false;
     }
     PutAsideCopyLog(qel::ProgramFolder());
     qel::RemoveDocumentFonts();

@@ -2,6 +2,7 @@
 
 #include "core/database.h"
 #include "core/log_file.h"
+#include "core/session.h"
 #include "core/settings.h"
 #include "platform/clock.h"
 #include "platform/registry.h"
@@ -133,10 +134,10 @@ struct PrintSettingsState {
     QList<int> fontIds;
 };
 
+// The session's part.
 PrintSettingsState& State()
 {
-    static PrintSettingsState state;
-    return state;
+    return qel::CurrentSession().part<PrintSettingsState>();
 }
 
 }  // namespace

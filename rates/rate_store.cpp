@@ -3,6 +3,7 @@
 #include "core/database.h"
 #include "core/messages.h"
 #include "core/progress_note.h"
+#include "core/session.h"
 #include "core/settings.h"
 #include "platform/profile.h"
 
@@ -60,10 +61,10 @@ struct StoreState {
     QString latestName = QStringLiteral("-");
 };
 
+// The session's part: the tables read at start-up and fetched since.
 StoreState& State()
 {
-    static StoreState state;
-    return state;
+    return qel::CurrentSession().part<StoreState>();
 }
 
 int WholeDay(TDateTime date)

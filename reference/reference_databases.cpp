@@ -2,6 +2,7 @@
 
 #include "core/database.h"
 #include "core/progress_note.h"
+#include "core/session.h"
 #include "reference/reference_records.h"
 
 namespace {
@@ -25,7 +26,8 @@ void Construct(tQelList& list, int index)
 
 void OpenReferenceDatabases()
 {
-    static ReferenceData data;
+    // The session's part: the lists live as long as it does.
+    ReferenceData& data = qel::CurrentSession().part<ReferenceData>();
     RegisterReferenceClasses();
     qel::ShowProgressNote(QStringLiteral("Odczytuję bazę banków..."));
     Construct(data.banks, qel::dbBanks);
