@@ -221,8 +221,10 @@ bool IniWriteInt(const QString& file, const QString& section, const QString& nam
 
 bool IniReadBool(const QString& file, const QString& section, const QString& name, bool defaultValue)
 {
-    const QString value = IniReadString(file, section, name);
-    return value.isEmpty() ? defaultValue : SettingTextIsTrue(value);
+    // A value that is there, even an empty one, is read as it stands: empty is false.
+    if (!ProfileHasKey(file, section, name))
+        return defaultValue;
+    return SettingTextIsTrue(IniReadString(file, section, name));
 }
 
 bool IniWriteBool(const QString& file, const QString& section, const QString& name, bool value)

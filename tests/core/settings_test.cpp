@@ -53,7 +53,9 @@ TEST(Settings, BooleansAsText)
         EXPECT_EQ(qel::ReadSettingBool(kSection, name, false), c.whenDefaultFalse) << c.stored;
         EXPECT_EQ(qel::ReadSettingBool(kSection, name, true), c.whenDefaultTrue) << c.stored;
         EXPECT_EQ(qel::IniReadBool(ini, kSection, name, false), c.whenDefaultFalse) << c.stored;
-        EXPECT_EQ(qel::IniReadBool(ini, kSection, name, true), c.whenDefaultTrue) << c.stored;
+        // A present but empty INI value is false, whatever the default.
+        const bool iniEmpty = c.stored && !*c.stored;
+        EXPECT_EQ(qel::IniReadBool(ini, kSection, name, true), iniEmpty ? false : c.whenDefaultTrue) << c.stored;
     }
     ASSERT_TRUE(qel::WriteSettingBool(kSection, QStringLiteral("Był Pierwszy Krok"), true));
     EXPECT_EQ(qel::ReadSetting(kSection, QStringLiteral("był pierwszy krok")), QStringLiteral("True"));
