@@ -6,6 +6,7 @@
 #include "platform/file_stamp.h"
 
 #include <QFile>
+#include <QFileInfo>
 #include <QHash>
 
 #include <algorithm>
@@ -128,7 +129,9 @@ bool Save(const QString& path, const QList<Line>& lines)
     QString text;
     for (const Line& line : lines)
         text += line.text + QStringLiteral("\r\n");
-    if (!WriteFileAtomically(path, EncodeCp1250(text))) {
+    // Like the Windows profile functions, an INI file goes only into a folder
+    // that is there: a mistyped path must not create folders.
+    if (!QFileInfo(QFileInfo(path).absolutePath()).isDir() || !WriteFileAtomically(path, EncodeCp1250(text))) {
         Cache().remove(path);
         return false;
     }

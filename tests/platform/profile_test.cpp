@@ -151,6 +151,11 @@ TEST(ProfileFiles, MissingOrUnreadableFilesGiveDefaults)
     const QString missing = home.file(QStringLiteral("brak/qel.ini"));
     EXPECT_EQ(qel::ReadProfileString(missing, QStringLiteral("a"), QStringLiteral("b"), QStringLiteral("d")), QStringLiteral("d"));
     EXPECT_TRUE(qel::ProfileSections(missing).isEmpty());
+    // A folder that is not there is not created: a mistyped path fails.
+    EXPECT_FALSE(qel::WriteProfileString(missing, QStringLiteral("a"), QStringLiteral("b"), QStringLiteral("c")));
+    EXPECT_FALSE(qel::WriteProfileSection(missing, QStringLiteral("a"), {{QStringLiteral("b"), QStringLiteral("c")}}));
+    EXPECT_FALSE(QFileInfo::exists(home.file(QStringLiteral("brak"))));
+    ASSERT_TRUE(QDir().mkpath(home.file(QStringLiteral("brak"))));
     EXPECT_TRUE(qel::WriteProfileString(missing, QStringLiteral("a"), QStringLiteral("b"), QStringLiteral("c")));
     EXPECT_EQ(ReadFileBytes(missing), QByteArray("[a]\r\nb=c\r\n"));
 
