@@ -8,6 +8,7 @@
 #include <QFile>
 #include <QFileInfo>
 #include <QHash>
+#include <QSet>
 
 #include <algorithm>
 #include <optional>
@@ -185,7 +186,11 @@ QString ReadProfileString(const QString& file, const QString& section, const QSt
 
 int ReadProfileInt(const QString& file, const QString& section, const QString& key, int defaultValue)
 {
-    const QString value = ReadProfileString(file, section, key);
+    return ProfileIntOf(ReadProfileString(file, section, key), defaultValue);
+}
+
+int ProfileIntOf(const QString& value, int defaultValue)
+{
     if (value.isEmpty())
         return defaultValue;
     qsizetype pos = 0;
@@ -280,6 +285,53 @@ bool WriteProfileSection(const QString& file, const QString& section,
     for (qsizetype i = 0; i < fresh.size(); ++i)
         lines.insert(range->first + i, fresh[i]);
     return Save(file, lines);
+}
+
+QList<std::pair<QString, QString>> ProfileSectionValues(const QString& file, const QString& section)
+{
+    QList<std::pair<QString, QString>> values;
+    const QList<Line>& lines = Load(file).lines;
+    const auto range = SectionRange(lines, section);
+    if (!range)
+        return values;
+    for (qsizetype i = range->first; i < range->second; ++i) {
+        if (lines[i].kind != Line::Kind::Key)
+            continue;
+        const bool seen = std::any_of(values.cbegin(), values.cend(),
+                                      [&](const auto& v) { return SameTextNoCase(v.first, lines[i].name); });
+        if (!seen)
+            values.append({lines[i].name, Unquoted(lines[i].value)});
+    }
+    return values;
+}
+
+QList<std::pair<QString, QString>> ProfileValueInEverySection(const QString& file, const QString& key)
+{
+    // Section names folded as the case rule compares them, so that a file of
+    // thousands of sections is read in one pass.
+    const auto folded = [](QString name) {
+        for (QChar& c : name)
+            c = c.toUpper();
+        return name;
+    };
+    QList<std::pair<QString, QString>> values;
+    QSet<QString> seenSections;
+    QString section;
+    bool inFirst = false;  // within the first section of its name
+    bool found = false;    // the key already taken from this section
+    for (const Line& line : Load(file).lines) {
+        if (line.kind == Line::Kind::Section) {
+            const QString name = folded(line.name);
+            inFirst = !seenSections.contains(name);
+            seenSections.insert(name);
+            section = line.name;
+            found = false;
+        } else if (line.kind == Line::Kind::Key && inFirst && !found && SameTextNoCase(line.name, key.trimmed())) {
+            values.append({section, Unquoted(line.value)});
+            found = true;
+        }
+    }
+    return values;
 }
 
 QStringList ProfileSections(const QString& file)

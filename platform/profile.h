@@ -23,6 +23,8 @@ QString ReadProfileString(const QString& file, const QString& section, const QSt
 // Missing or empty value: the default. Otherwise the leading number ("12abc" is
 // 12, "0x1F" is 31, "-3" is -3) and 0 when the value starts with no number.
 int ReadProfileInt(const QString& file, const QString& section, const QString& key, int defaultValue);
+// The same reading of a value already read.
+int ProfileIntOf(const QString& value, int defaultValue);
 
 // Line breaks in the value become blanks so that the file keeps its shape. A
 // section or key name that cannot be written ("]" or "=" in it, line breaks,
@@ -34,6 +36,13 @@ bool WriteProfileString(const QString& file, const QString& section, const QStri
 // end when missing. Nothing is written when the section already reads so.
 bool WriteProfileSection(const QString& file, const QString& section,
                          const QList<std::pair<QString, QString>>& entries);
+
+// Every key of the section (the first of that name) with its value as
+// ReadProfileString reads it, in file order; the first of duplicated keys.
+QList<std::pair<QString, QString>> ProfileSectionValues(const QString& file, const QString& section);
+// The value of one key in every section that has it (the first section of a
+// name), section by section in file order: one pass over the file.
+QList<std::pair<QString, QString>> ProfileValueInEverySection(const QString& file, const QString& key);
 
 QStringList ProfileSections(const QString& file);                        // in file order
 QStringList ProfileKeys(const QString& file, const QString& section);    // in file order

@@ -133,12 +133,14 @@ ParsedRateTable ParseRatePage(const QString& page, QString* plainText)
         l = ReplaceAllNoCase(QStringLiteral("</table"), QStringLiteral("###<"), l);
         plain.append(MarkupToPlain(l, false));
     }
+    // These marks have no letters, so a plain replace ignores case as well,
+    // and it keeps a long page linear.
     QString text = plain.join(crlf);
-    text = ReplaceAllNoCase(crlf, QStringLiteral("*"), text);
-    text = ReplaceAllNoCase(QStringLiteral("*)"), QString(), text);
+    text.replace(crlf, QStringLiteral("*"));
+    text.remove(QStringLiteral("*)"));
     while (text.contains(QStringLiteral("**")))
-        text = ReplaceAllNoCase(QStringLiteral("**"), QStringLiteral("*"), text);
-    text = ReplaceAllNoCase(QStringLiteral("###"), crlf, text);
+        text.replace(QStringLiteral("**"), QStringLiteral("*"));
+    text.replace(QStringLiteral("###"), crlf);
     if (plainText)
         *plainText = text;
 
@@ -281,13 +283,11 @@ DayTable StoreDayTable(const ParsedRateTable& parsed)
         d.stored = true;  // already there; the live table's hand-made changes stay
         return d;
     }
-    const bool taken = qel::ProfileSections(file).contains(section) || d.day == DayNumber(LatestTableDate()) ||
+    const bool taken = !qel::ProfileSectionValues(file, section).isEmpty() || d.day == DayNumber(LatestTableDate()) ||
                        d.day == DayNumber(PreviousTableDate());
     if (taken || d.day <= 0)
         return d;
-    bool ok = qel::IniWriteString(file, section, kNameKey, d.name);
-    for (int i = 1; ok && i < kCurrencyCount; ++i)
-        ok = qel::WriteProfileString(file, section, RateKey(d.table[i]), QString::number(d.table[i].rate.units()));
+    const bool ok = WriteTableSection(file, d.day, d.name, d.table);
     if (!ok)
         ShowMessage(QStringLiteral("Nie udało się zapisać kursów walut!"), QStringLiteral("Nie można zapisać pliku ") + file);
     d.stored = ok;

@@ -8,7 +8,9 @@
 #include "platform/profile.h"
 
 #include <QFileInfo>
+#include <QHash>
 
+#include <algorithm>
 #include <cmath>
 
 namespace {
@@ -72,9 +74,29 @@ int WholeDay(TDateTime date)
     return static_cast<int>(std::floor(date));
 }
 
-Money StoredRate(const QString& file, const QString& section, const QString& key, Money fallback)
+// A table's section read at once: the store keeps thousands of them.
+class SectionValues {
+public:
+    SectionValues(const QString& file, int day)
+    {
+        for (const auto& [key, value] : qel::ProfileSectionValues(file, QString::number(day)))
+            values_.insert(key.toUpper(), value);
+    }
+    Money rate(const QString& key, Money fallback) const
+    {
+        const auto it = values_.constFind(key.toUpper());
+        return it == values_.constEnd() ? fallback
+                                        : Money::FromUnits(qel::ProfileIntOf(*it, static_cast<int>(fallback.units())));
+    }
+
+private:
+    QHash<QString, QString> values_;
+};
+
+// A text as the store keeps it: a double quote would be lost, "~" stands for it.
+QString StoredText(QString text)
 {
-    return Money::FromUnits(qel::ReadProfileInt(file, section, key, static_cast<int>(fallback.units())));
+    return text.replace(u'"', u'~');
 }
 
 }  // namespace
@@ -138,13 +160,13 @@ QString TableSection(TDateTime date)
 void ReadTableRates(CurrencyTable& table, TDateTime previousDate, TDateTime tableDate)
 {
     const QString file = RateStorePath();
-    const QString section = TableSection(tableDate);
-    const QString previousSection = TableSection(previousDate);
+    const SectionValues current(file, WholeDay(tableDate));
+    const SectionValues previous(file, WholeDay(previousDate));
     for (int i = 1; i < kCurrencyCount; ++i) {
         TStaraWaluta& entry = table[i];
         const QString key = RateKey(entry);
-        entry.rate = StoredRate(file, section, key, entry.rate);
-        entry.previous = WholeDay(previousDate) != 0 ? StoredRate(file, previousSection, key, Money()) : Money();
+        entry.rate = current.rate(key, entry.rate);
+        entry.previous = WholeDay(previousDate) != 0 ? previous.rate(key, Money()) : Money();
     }
 }
 
@@ -173,30 +195,40 @@ bool SaveRateStore()
     const StoreState& s = State();
     const QString file = RateStorePath();
     const QString section = TableSection(s.latest);
-    bool ok = qel::WriteProfileString(file, kUpdateSection, kPreviousKey, TableSection(s.previous)) &&
-              qel::WriteProfileString(file, kUpdateSection, kLatestKey, section) &&
-              qel::IniWriteString(file, section, kNameKey, s.latestName);
-    for (int i = 1; ok && i < kCurrencyCount; ++i) {
-        const TStaraWaluta& entry = s.live[i];
-        ok = qel::WriteProfileString(file, section, RateKey(entry), QString::number(entry.rate.units()));
-    }
+    const bool ok = qel::WriteProfileSection(file, kUpdateSection,
+                                             {{kPreviousKey, TableSection(s.previous)}, {kLatestKey, section}}) &&
+                    WriteTableSection(file, WholeDay(s.latest), s.latestName, s.live);
     if (!ok)
         ShowMessage(QStringLiteral("Nie udało się zapisać kursów walut!"),
                     QStringLiteral("Nie można zapisać pliku ") + file);
     return ok;
 }
 
+bool WriteTableSection(const QString& file, int day, const QString& name, const CurrencyTable& table)
+{
+    QList<std::pair<QString, QString>> entries{{kNameKey, StoredText(name)}};
+    for (int i = 1; i < kCurrencyCount; ++i) {
+        const QString key = RateKey(table[i]);
+        const QString rate = QString::number(table[i].rate.units());
+        // The euro rows share one key: the last of them stands, as when each
+        // entry was written in turn (the rates grid edits entry 25).
+        const auto same = std::find_if(entries.begin(), entries.end(), [&](const auto& e) { return e.first == key; });
+        if (same != entries.end())
+            same->second = rate;
+        else
+            entries.append({key, rate});
+    }
+    return qel::WriteProfileSection(file, QString::number(day), entries);
+}
+
 QList<StoredTable> StoredTables()
 {
     QList<StoredTable> tables{{QStringLiteral("- bieżąca: ") + LatestTableName(), 0}};
-    const QString file = RateStorePath();
-    for (const QString& section : qel::ProfileSections(file)) {
+    for (const auto& [section, value] : qel::ProfileValueInEverySection(RateStorePath(), kNameKey)) {
         bool number = false;
         const int day = section.toInt(&number);
-        if (!number || day == 0)
-            continue;
-        const QString name = qel::IniReadString(file, section, kNameKey);
-        if (!name.isEmpty())
+        const QString name = QString(value.left(qel::kIniValueLimit)).replace(u'~', u'"');
+        if (number && day != 0 && !name.isEmpty())
             tables.append({name, day});
     }
     return tables;

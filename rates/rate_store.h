@@ -59,6 +59,10 @@ bool SaveRateStore();
 // that date is 0 or the key is missing).
 void ReadTableRates(CurrencyTable& table, TDateTime previousDate, TDateTime tableDate);
 
+// Replaces a table's section with its name and the rates of entries 1-25 (the
+// last rate of a key where entries share it), in one rewrite of the file.
+bool WriteTableSection(const QString& file, int day, const QString& name, const CurrencyTable& table);
+
 // A table kept in the store, as the rates window lists it.
 struct StoredTable {
     QString name;

@@ -175,3 +175,25 @@ TEST(ProfileFiles, MissingOrUnreadableFilesGiveDefaults)
     EXPECT_EQ(qel::ReadProfileString(rubbish, QStringLiteral("x"), QStringLiteral("y"), QStringLiteral("d")), QStringLiteral("d"));
     qel::ProfileSections(rubbish);
 }
+
+namespace {
+
+TEST_F(Profile, WholeSectionsAndOneKeyOfEverySectionInOnePass)
+{
+    using Values = QList<std::pair<QString, QString>>;
+    const Values odsetki = qel::ProfileSectionValues(path, QStringLiteral("ODSETKI"));
+    ASSERT_EQ(odsetki.size(), 9);  // "plik=drugi" is the duplicated "Plik"
+    EXPECT_EQ(odsetki[0], std::pair(QStringLiteral("Plik"), QStringLiteral("c:\\odsetki.dat")));
+    EXPECT_EQ(odsetki[1], std::pair(QStringLiteral("Cytat"), QStringLiteral("  w cudzysłowie  ")));
+    EXPECT_TRUE(qel::ProfileSectionValues(path, QStringLiteral("brak")).isEmpty());
+
+    // The first section of a name answers; sections without the key are left out.
+    EXPECT_EQ(qel::ProfileValueInEverySection(path, QStringLiteral("plik")),
+              Values({{QStringLiteral("Odsetki"), QStringLiteral("c:\\odsetki.dat")}}));
+    EXPECT_EQ(qel::ProfileValueInEverySection(path, QStringLiteral("k")),
+              Values({{QStringLiteral("Łączka"), QStringLiteral("1")}}));
+    EXPECT_EQ(qel::ProfileIntOf(QStringLiteral("12abc"), 7), 12);
+    EXPECT_EQ(qel::ProfileIntOf(QString(), 7), 7);
+}
+
+}  // namespace

@@ -132,6 +132,8 @@ TEST_F(RateSheetWindowTest, EditingARateChangesOnlyItsEntryAndRejectsText)
     // Closing the window keeps the hand-made rates as the latest table's.
     w.reset();
     EXPECT_EQ(qel::ReadProfileString(RateStorePath(), QStringLiteral("44173"), QStringLiteral("1USD")), QStringLiteral("42000"));
+    // The euro rows share a key: the row's own entry (the last one) is what is kept.
+    EXPECT_EQ(qel::ReadProfileString(RateStorePath(), QStringLiteral("44173"), QStringLiteral("1EUR")), QStringLiteral("0"));
 }
 
 TEST_F(RateSheetWindowTest, TableForADayIsFetchedStoredAndShown)
