@@ -58,6 +58,11 @@ qel::Reply DialogRecorder::answer(const qel::Prompt& prompt)
     const QString a = answers_.isEmpty() ? QStringLiteral("ok") : answers_.takeFirst();
     r.result = (a == QStringLiteral("cancel") || a == QStringLiteral("no")) ? qel::mrCancel : qel::mrOk;
     r.text = prompt.value;
+    // "text:VALUE" types into an input box, "file:PATH" picks in a file dialog.
+    for (const QString& prefix : {QStringLiteral("text:"), QStringLiteral("file:")}) {
+        if (a.startsWith(prefix))
+            r.text = a.mid(prefix.size());
+    }
     r.index = prompt.index;
     return r;
 }

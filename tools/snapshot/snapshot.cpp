@@ -1,4 +1,4 @@
-// snapshot WINDOW [--set NAME=VALUE]... [--click NAME]... [--answer ok|cancel|yes|no]...
+// snapshot WINDOW [--set NAME=VALUE]... [--click NAME]... [--answer ok|cancel|yes|no|text:VALUE|file:PATH]...
 //                 [--arg TEXT]... [--dump] [--png FILE]
 // Opens one of the program's windows offscreen, acts on it as a user would and
 // prints or draws what it shows.
@@ -6,6 +6,7 @@
 #include "app/startup.h"
 #include "app/window_catalog.h"
 #include "core/interaction.h"
+#include "platform/mail_program.h"
 #include "rates/rate_store.h"
 #include "tools/snapshot/dialog_recorder.h"
 #include "widgets/component_access.h"
@@ -29,7 +30,7 @@ struct Action {
 int Usage()
 {
     std::fputs("usage: snapshot WINDOW [--set NAME=VALUE]... [--click NAME]... "
-               "[--answer ok|cancel|yes|no]... [--arg TEXT]... [--dump] [--png FILE]\n",
+               "[--answer ok|cancel|yes|no|text:VALUE|file:PATH]... [--arg TEXT]... [--dump] [--png FILE]\n",
                stderr);
     return 2;
 }
@@ -74,7 +75,10 @@ int main(int argc, char** argv)
         } else if (a == QStringLiteral("--click")) {
             actions.append({Action::Click, args[++i], QString()});
         } else if (a == QStringLiteral("--answer")) {
-            answers.append(args[++i].toLower());
+            // The keyword in any case; what follows "text:" or "file:" as given.
+            const QString answer = args[++i];
+            const qsizetype colon = answer.indexOf(u':');
+            answers.append(colon < 0 ? answer.toLower() : answer.left(colon).toLower() + answer.mid(colon));
         } else if (a == QStringLiteral("--arg")) {
             windowArgs.append(args[++i]);
         } else if (a == QStringLiteral("--png")) {
@@ -85,6 +89,8 @@ int main(int argc, char** argv)
     }
 
     DialogRecorder recorder(answers);
+    // No mail program ever starts from the probe: messages are kept for the dump.
+    qel::RecordedMail mail;
     QTextStream out(stdout);
 
     QWidget* window = nullptr;
@@ -123,6 +129,9 @@ int main(int argc, char** argv)
     if (dump) {
         DumpComponents(window, out);
         recorder.print(out);
+        for (const qel::MailMessage& m : mail.messages())
+            out << "MAIL\t" << m.address << '\t' << m.name << '\t' << m.subject << '\t' << EscapeLineEnds(m.body)
+                << '\n';
     }
     out.flush();
     if (!png.isEmpty() && !window->grab().save(png)) {
