@@ -22,7 +22,7 @@ struct FunctionWindow {
 // The window class of each function, as the catalogue names it.
 constexpr FunctionWindow kWindows[] = {
     {LauncherFunction::InterestCalculator, "TeKalkulatorOdsetkowy"},
-    {LauncherFunction::Loan, "TeKredyt"},
+    {LauncherFunction::Loan, "TeKalkulatorStopyRzeczywistej"},
     {LauncherFunction::IncomeTax, "TeKalkulatorPodatkowy"},
     {LauncherFunction::DemandLetter, "TeWezwanieDoZaplaty"},
     {LauncherFunction::BalanceConfirmation, "TePotwierdzenieSalda"},
