@@ -101,20 +101,32 @@ QStringList CupsPrinterNames()
     return QString::fromLocal8Bit(lpstat.readAllStandardOutput()).split(u'\n', Qt::SkipEmptyParts);
 }
 
+QStringList TechnicalFactNames()
+{
+    return {QStringLiteral("program"), QStringLiteral("wersja"),     QStringLiteral("data"),
+            QStringLiteral("system"),  QStringLiteral("jądro"),      QStringLiteral("RAM i dysk"),
+            QStringLiteral("drukarka"), QStringLiteral("sieć")};
+}
+
 std::vector<TechnicalFact> GatherTechnicalFacts(const FactSources& sources)
 {
     const TNazwaAplikacji own = qel::OwnApplicationIdentity();
     const QStringList printers = sources.printers ? sources.printers() : CupsPrinterNames();
-    return {
-        {QStringLiteral("program"), OrMissing(ProperCase(own.productName + QStringLiteral(", ") + own.companyName))},
-        {QStringLiteral("wersja"), OrMissing(ProperCase(own.version))},
-        {QStringLiteral("data"), OrMissing(ProperCase(own.comments))},
-        {QStringLiteral("system"), SystemName(sources.osRelease)},
-        {QStringLiteral("jądro"), OrMissing(QSysInfo::kernelType() + u' ' + QSysInfo::kernelVersion())},
-        {QStringLiteral("RAM i dysk"), MemoryText(sources.meminfo)},
-        {QStringLiteral("drukarka"), OrMissing(printers.join(QStringLiteral(", ")))},
-        {QStringLiteral("sieć"), NetworkText(sources.networkInterfaces)},
+    const QStringList values = {
+        OrMissing(ProperCase(own.productName + QStringLiteral(", ") + own.companyName)),
+        OrMissing(ProperCase(own.version)),
+        OrMissing(ProperCase(own.comments)),
+        SystemName(sources.osRelease),
+        OrMissing(QSysInfo::kernelType() + u' ' + QSysInfo::kernelVersion()),
+        MemoryText(sources.meminfo),
+        OrMissing(printers.join(QStringLiteral(", "))),
+        NetworkText(sources.networkInterfaces),
     };
+    const QStringList names = TechnicalFactNames();
+    std::vector<TechnicalFact> facts;
+    for (qsizetype i = 0; i < names.size(); ++i)
+        facts.push_back({names[i], values[i]});
+    return facts;
 }
 
 QString ContactSubjectName(ContactSubject subject)
@@ -133,9 +145,12 @@ QString ComposeTechnicalContact(ContactSubject subject, const QString& message,
                                 const std::vector<TechnicalFact>& sender, const std::vector<TechnicalFact>& facts)
 {
     const QString rowFormat = QStringLiteral("%s:   <b>%s</b><br>");
+    // The lines of a typed message, whichever line ends the edit gave them, stay lines.
+    QString lines = message;
+    lines.replace(QStringLiteral("\r\n"), QStringLiteral("\n")).replace(u'\n', QStringLiteral("\r\n"));
     QString doc = QStringLiteral("<br><center><titlefont>Qel: ") + ContactSubjectName(subject) +
                   QStringLiteral("<textfont><br>wygenerowano dnia: <b>[DATA]</b><br><left><hr>");
-    doc += QStringLiteral("<br>-<br><left><textFont><b>Treść wiadomości:</b><br>") + OneLineText(message) +
+    doc += QStringLiteral("<br>-<br><left><textFont><b>Treść wiadomości:</b><br>") + OneLineText(lines) +
            QStringLiteral("<hr>");
     doc += QStringLiteral("<br>-<br><hr><textfont>wysyłający:<br>");
     for (const TechnicalFact& row : sender)

@@ -23,6 +23,7 @@ struct FactSources {
 };
 
 // program, wersja, data, system, jądro, RAM i dysk, drukarka, sieć.
+QStringList TechnicalFactNames();
 std::vector<TechnicalFact> GatherTechnicalFacts(const FactSources& sources = {});
 
 // The printers CUPS knows (`lpstat -e`); none when CUPS does not answer.

@@ -3,6 +3,7 @@
 #include "care/mail.h"
 #include "controls/clickable_label.h"
 #include "controls/color_button.h"
+#include "controls/markup_radio.h"
 #include "core/interaction.h"
 #include "core/messages.h"
 #include "core/session.h"
@@ -74,22 +75,6 @@ qel::CalcEdit* NumberEdit(const char* name, const NumberFormat& format, double v
     edit->setMaxValue(format.high);
     edit->setValue(value);
     return edit;
-}
-
-// A radio button whose caption is mark-up: the caption, a clickable label,
-// chooses the button too.
-QHBoxLayout* FormulaChoice(QRadioButton* radio, const char* name, const char* caption, QWidget* parent)
-{
-    radio->setObjectName(QString::fromLatin1(name));
-    auto* label = new TqelClickableLabel(QString::fromUtf8(caption), parent);
-    label->setObjectName(QStringLiteral("lb") + QString::fromLatin1(name).mid(2));
-    label->setHtmlAware(true);
-    QObject::connect(label, &TqelClickableLabel::clicked, radio, [radio] { radio->click(); });
-    auto* row = new QHBoxLayout;
-    row->setSpacing(2);
-    row->addWidget(radio);
-    row->addWidget(label, 1);
-    return row;
 }
 
 TqelClickableLabel* ResultAction(const char* name, const char* caption, QWidget* parent)
@@ -171,12 +156,15 @@ TeKalkulatorStopyRzeczywistej::TeKalkulatorStopyRzeczywistej(QWidget* parent) : 
     form->addWidget(NamedLabel("lbOpisKredytData", "Dzień udzielenia:", this), row, 0);
     form->addWidget(deKredytData, row++, 1);
     form->addWidget(NamedLabel("lbOpisFormula", "Formuła spłaty:", this), row, 0, Qt::AlignTop);
-    form->addLayout(FormulaChoice(rbRatyMalejace, "rbRatyMalejace",
-                                  "<b>raty malejące</b>, stała spłata kapitału", this), row++, 1, 1, 2);
-    form->addLayout(FormulaChoice(rbRatyStale, "rbRatyStale", "<b>stałe raty</b>, rosnąca spłata kapitału", this),
+    form->addLayout(MarkupRadioRow(rbRatyMalejace, QStringLiteral("rbRatyMalejace"),
+                                   QStringLiteral("<b>raty malejące</b>, stała spłata kapitału"), this),
                     row++, 1, 1, 2);
-    form->addLayout(FormulaChoice(rbLinia, "rbLinia", "linia kredytowa, rozliczenie na koniec", this), row++, 1, 1,
-                    2);
+    form->addLayout(MarkupRadioRow(rbRatyStale, QStringLiteral("rbRatyStale"),
+                                   QStringLiteral("<b>stałe raty</b>, rosnąca spłata kapitału"), this),
+                    row++, 1, 1, 2);
+    form->addLayout(MarkupRadioRow(rbLinia, QStringLiteral("rbLinia"),
+                                   QStringLiteral("linia kredytowa, rozliczenie na koniec"), this),
+                    row++, 1, 1, 2);
     form->addWidget(NamedLabel("lbOpisCoIleMcy", "Raty co:", this), row, 0);
     form->addWidget(ceCoIleMcy, row++, 1);
     form->addWidget(NamedLabel("lbOpisProwizja", "Prowizja:", this), row, 0);

@@ -67,7 +67,7 @@ TEST(TechnicalContactTest, SubjectNames)
 TEST(TechnicalContactTest, ComposesTheDocument)
 {
     ScratchHome home("2002-12-21T15:30:00");
-    const QString doc = ComposeTechnicalContact(ContactSubject::Technical, QStringLiteral("Nie drukuje.\r\nCzemu?"),
+    const QString doc = ComposeTechnicalContact(ContactSubject::Technical, QStringLiteral("Nie drukuje.\nCzemu?"),
                                                 {{QStringLiteral("Imię"), QStringLiteral("Jan")}},
                                                 {{QStringLiteral("program"), QStringLiteral("Mirtal, QEL")}});
     EXPECT_TRUE(doc.startsWith(QStringLiteral("<br><center><titlefont>Qel: Kontakt techniczny<textfont><br>"
