@@ -5,6 +5,12 @@
 #include "app/windows/launcher_window.h"
 #include "core/interaction.h"
 #include "core/messages.h"
+#include "core/session.h"
+#include "core/settings.h"
+#include "local_http_server.h"
+#include "rates/file_transfer.h"
+#include "rates/rate_store.h"
+#include "rates/windows/file_transfer_window.h"
 #include "scratch_home.h"
 #include "widgets/component_access.h"
 
@@ -12,7 +18,11 @@
 #include <QCoreApplication>
 #include <QDir>
 #include <QFile>
+#include <QDialog>
+#include <QEventLoop>
 #include <QMenu>
+#include <QProcess>
+#include <QTimer>
 #include <gtest/gtest.h>
 
 TEST(Launcher, LabelsMenuAndDate)
@@ -119,4 +129,77 @@ TEST(Launcher, TitleDateAndOtherFunctionsDropTheMainMenu)
         EXPECT_TRUE(w.mainMenu()->isVisible()) << name;
     }
     w.mainMenu()->hide();
+}
+
+namespace {
+
+const QByteArray kTableA =
+    "[{\"table\":\"A\",\"no\":\"238/A/NBP/2020\",\"effectiveDate\":\"2020-12-07\","
+    "\"rates\":[{\"code\":\"USD\",\"mid\":3.7011},{\"code\":\"JPY\",\"mid\":0.035598}]}]";
+
+void PointRatesAt(const LocalHttpServer& server)
+{
+    qel::IniWriteString(qel::QelIniPath(), QStringLiteral("NBP"), QStringLiteral("AdresTabeli"),
+                        server.url(QStringLiteral("/tabela")));
+}
+
+}  // namespace
+
+TEST(Launcher, RatesWindowAndTheDownloadThroughItsDialog)
+{
+    ScratchHome home("2020-12-08T10:00:00");
+    qel::SessionScope session;
+    LocalHttpServer server;
+    server.answer(QStringLiteral("/tabela"), LocalHttpServer::Make(200, "OK", kTableA));
+    PointRatesAt(server);
+    const FileFetcher previous = SetFileFetcher(FetchFileWithDialog);
+    TeMain w;
+    qel::ScriptedPrompts script;
+    ASSERT_TRUE(ClickComponent(&w, QStringLiteral("Kursy walut")));
+    ASSERT_EQ(script.asked().size(), 1);
+    EXPECT_EQ(script.asked()[0].text, QStringLiteral("TeWaluty"));
+
+    script.clear();
+    qel::Reply press;
+    press.act = [](QDialog& d) { ClickComponent(&d, QStringLiteral("bPobierz")); };
+    script.answer(press);
+    ASSERT_TRUE(ClickComponent(&w, QStringLiteral("Pobierz kursy walut z NBP")));
+    SetFileFetcher(previous);
+    ASSERT_EQ(script.asked().size(), 2);
+    EXPECT_EQ(script.asked()[0].text, QStringLiteral("TeAkt"));
+    EXPECT_EQ(script.asked()[1].text, QStringLiteral("Pobrałem kursy walut z ") + server.url(QStringLiteral("/tabela")) + u'.');
+    EXPECT_EQ(LiveCurrencies()[16].rate.units(), 37011);
+}
+
+TEST(Probe, DownloadsFromTheLauncherWithTheAddressOnALocalServer)
+{
+    ScratchHome home("2020-12-08T10:00:00");
+    LocalHttpServer server;
+    server.answer(QStringLiteral("/tabela"), LocalHttpServer::Make(200, "OK", kTableA));
+    PointRatesAt(server);
+    QString bin = qEnvironmentVariable("MIRTAL_BINARY_DIR");
+    if (bin.isEmpty())
+        bin = QCoreApplication::applicationDirPath() + QStringLiteral("/..");
+    QProcess probe;
+    probe.setProgram(bin + QStringLiteral("/tools/snapshot"));
+    // Start-up asks first (a fresh home's databases, other programs of the family
+    // running meanwhile): every question is answered OK, the transfer dialog too.
+    QStringList arguments{QStringLiteral("TeMain"), QStringLiteral("--click"), QStringLiteral("Pobierz kursy walut z NBP"),
+                          QStringLiteral("--dump")};
+    for (int i = 0; i < 8; ++i)
+        arguments << QStringLiteral("--answer") << QStringLiteral("ok");
+    probe.setArguments(arguments);
+    QEventLoop loop;  // the server answers while the probe runs
+    QObject::connect(&probe, &QProcess::finished, &loop, &QEventLoop::quit);
+    QTimer::singleShot(120000, &loop, &QEventLoop::quit);  // a safety net, never a measure
+    probe.start();
+    loop.exec();
+    ASSERT_EQ(probe.state(), QProcess::NotRunning);
+    const QString out = QString::fromUtf8(probe.readAllStandardOutput());
+    EXPECT_TRUE(out.contains(QStringLiteral("WINDOW\tTeAkt\tAktualizacja danych\n"))) << out.toStdString();
+    EXPECT_TRUE(out.contains(QStringLiteral("DIALOG\tMirtal\tPobrałem kursy walut z ") + server.url(QStringLiteral("/tabela")) +
+                             QStringLiteral(".\\nTabela nr 238/A/NBP/2020 z dnia 2020-12-07\n")))
+        << out.toStdString();
+    ASSERT_EQ(server.requests().size(), 1);
+    EXPECT_EQ(server.requests()[0].headers.value("user-agent"), "Dorvin 2000");
 }
