@@ -130,7 +130,7 @@ TeKalkulatorStopyRzeczywistej::TeKalkulatorStopyRzeczywistej(QWidget* parent) : 
 
     bPrzelicz = new QPushButton(QStringLiteral("Przelicz kolejne spłaty"), this);
     bPrzelicz->setObjectName(QStringLiteral("bPrzelicz"));
-    bPrzelicz->setAutoDefault(false);
+    bPrzelicz->setDefault(true);  // Enter in any field computes
     bPrzeliczBezHarmonogramu = new QPushButton(QStringLiteral("Przelicz bez harmonogramu"), this);
     bPrzeliczBezHarmonogramu->setObjectName(QStringLiteral("bPrzeliczBezHarmonogramu"));
     bPrzeliczBezHarmonogramu->setAutoDefault(false);

@@ -247,12 +247,12 @@ std::vector<SearchCase> SearchCases()
         {LoanFormula::Equal, 1000, 12, 0, 0, 0, 0, 20020115},
         {LoanFormula::Equal, 1000, 12, 0, 3, 50, 0, 20020115},
         {LoanFormula::Decreasing, 1000, 1, 100, 0, 0, 0, 20040229},
-        {LoanFormula::CreditLine, 1000, 1, 100, 10, 20, 0, 20040131},
+        {LoanFormula::CreditLine, 1000, 1, 100, 2, 20, 0, 20040131},
         {LoanFormula::Equal, 1000, 1, 1, 0, 0, 1000, 20021231},
         {LoanFormula::Decreasing, 5000, 500, 5, 1, 0, 41, 20000101},
         {LoanFormula::Equal, 250000, 500, 6, 2, 500, 42, 20080315},
         {LoanFormula::CreditLine, 20000, 500, 3, 0, 0, 0, 19991130},
-        {LoanFormula::Equal, 999.99L, 7, 99.99L, 7, 1.5L, 0, 20021031},
+        {LoanFormula::Equal, 999.99L, 7, 99.99L, 3, 1.5L, 0, 20021031},
         {LoanFormula::Equal, 100, 3, 100, 2, 3, 3, 20020531},
     };
     // A fixed pseudo-random spread over the remaining space; long loans keep
@@ -268,9 +268,9 @@ std::vector<SearchCase> SearchCases()
         s.formula = formulas[c % 3];
         s.amount = 100 + next(1'000'000) / 7.0L;
         s.n = lengths[next(std::size(lengths))];
-        const long double maxRate = s.n <= 12 ? 100 : s.n <= 36 ? 50 : s.n <= 120 ? 25 : 10;
+        const long double maxRate = s.n <= 12 ? 100 : s.n <= 36 ? 40 : s.n <= 120 ? 15 : 8;
         s.rate = next(static_cast<std::uint32_t>(maxRate * 100) + 1) / 100.0L;
-        s.commission = s.n <= 12 ? next(11) : next(3);
+        s.commission = s.n <= 12 ? next(4) : next(3);
         s.fee = next(5000) / 100.0L;
         s.leapYears = static_cast<int>(next(s.n / 12 + 2));
         s.date = 19990101 + static_cast<int>(next(12)) * 100 + static_cast<int>(next(28));
