@@ -264,6 +264,18 @@ QString TeKontaktTechniczny::composedDocument() const
 
 void TeKontaktTechniczny::finish()
 {
+    // The tabs let a user jump ahead past a page's check: the end checks them all.
+    for (const int checked : {pgWitamy, pgDane, pgMeritum}) {
+        bool allow = true;
+        try {
+            checkPage(checked, allow);
+        } catch (const std::exception&) {
+            ts->setTabIndex(checked);
+            throw;
+        }
+        if (!allow)
+            return;
+    }
     RaiseIf(!rbPoczta->isChecked() && !rbMailem->isChecked(),
             QStringLiteral("Wybierz formę przesłania informacji do QEL!\r\n"
                            "Masz do wyboru kilka opcji, najszybciej będzie internetem."));

@@ -140,6 +140,19 @@ TEST_F(TechnicalContactWindowTest, AFailedMailKeepsTheWizardOpen)
     EXPECT_NE(w->result(), QDialog::Accepted);
 }
 
+TEST_F(TechnicalContactWindowTest, JumpingToTheEndStillChecksThePages)
+{
+    qel::RecordedMail mail;
+    qel::ScriptedPrompts prompts;
+    set("rbTechnikalia", "1");
+    set("ts", "5");
+    next();
+    EXPECT_TRUE(mail.messages().isEmpty());
+    ASSERT_EQ(prompts.asked().size(), 1);
+    EXPECT_EQ(prompts.asked()[0].text, QStringLiteral("Musisz podać poprawny adres e-mail!"));
+    EXPECT_EQ(page(), 1);
+}
+
 TEST_F(TechnicalContactWindowTest, RemembersTheChoices)
 {
     set("rbZlotaRybka", "1");
