@@ -15,6 +15,7 @@
 #include "widgets/clipboard.h"
 #include "widgets/date_edit.h"
 
+#include <QDesktopServices>
 #include <QGridLayout>
 #include <QHBoxLayout>
 #include <QHeaderView>
@@ -23,6 +24,7 @@
 #include <QPushButton>
 #include <QRadioButton>
 #include <QTableWidget>
+#include <QUrl>
 #include <QVBoxLayout>
 
 #include <exception>
@@ -222,8 +224,18 @@ TeKalkulatorStopyRzeczywistej::TeKalkulatorStopyRzeczywistej(QWidget* parent) : 
     info->addStretch();
     pInfo->hide();
 
+    // The bank's mark; a click opens its web site.
+    auto* imgLogo = new TqelClickableLabel(QStringLiteral("<b>Duduru</b> bank"), this);
+    imgLogo->setObjectName(QStringLiteral("imgLogo"));
+    imgLogo->setHtmlAware(true);
+    imgLogo->setHover(true);
+    imgLogo->setCursor(Qt::PointingHandCursor);
+    connect(imgLogo, &TqelClickableLabel::clicked, this,
+            [] { QDesktopServices::openUrl(QUrl(QStringLiteral("https://www.duduru.example.invalid/"))); });
+
     auto* side = new QVBoxLayout;
     side->addWidget(lbOpcje, 0, Qt::AlignRight);
+    side->addWidget(imgLogo, 0, Qt::AlignRight);
     side->addWidget(pInfo, 1);
 
     auto* top = new QHBoxLayout;
