@@ -1,5 +1,6 @@
 #include "care/mail.h"
 
+#include "core/cursors.h"
 #include "core/messages.h"
 #include "platform/mail_program.h"
 #include "text/format.h"
@@ -74,7 +75,12 @@ bool SendMailMapi(const QString& body, const QString& extraLines, const QString&
     message.name = SafeNameText(ConvertPolishLetters(name));
     message.subject = subject;
     message.body = MailNoteText(body, extraLines, plainLetters);
-    const int code = qel::HandToMailProgram(message);
+    int code = qel::mailFailure;
+    {
+        // The mail program may take a few seconds to take the message.
+        qel::CursorScope hourglass(qel::crHourglass);
+        code = qel::HandToMailProgram(message);
+    }
     if (code == qel::mailAccepted)
         return true;
     ShowMessage(QStringLiteral("%Simple Mapi"), SafeFormat(QStringLiteral("%d: %s"), code, MailResultText(code)));
