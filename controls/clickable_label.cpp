@@ -3,7 +3,7 @@
 #include "controls/control_colors.h"
 #include "controls/qel_panel.h"
 #include "core/messages.h"
-#include "markup/markup_layout.h"
+#include "widgets/markup_caption.h"
 
 #include <QAction>
 #include <QComboBox>
@@ -182,15 +182,15 @@ QRect TqelClickableLabel::textRect() const
 
 QString TqelClickableLabel::markupCaption() const
 {
-    return htmlCenterText_ ? QStringLiteral("<p align=\"alCenter\">") + text() : text();
+    return qel::CaptionMarkup(text(), htmlCenterText_);
 }
 
 int TqelClickableLabel::textHeightFor(int width) const
 {
     if (htmlAware_) {
-        return qel::MeasureMarkup(markupCaption(), QRect(0, 0, std::max(1, width), 1 << 20), font(),
-                                  const_cast<TqelClickableLabel*>(this))
-            .height;
+        return qel::MeasureCaption(markupCaption(), font(), const_cast<TqelClickableLabel*>(this),
+                                   QRect(0, 0, std::max(1, width), 1 << 20))
+            .height();
     }
     const int flags = Qt::TextShowMnemonic | (wordWrap() ? Qt::TextWordWrap : 0);
     return fontMetrics().boundingRect(QRect(0, 0, std::max(1, width), 1 << 20), flags, visibleCaption()).height();
@@ -213,10 +213,9 @@ QSize TqelClickableLabel::sizeHint() const
     int w = 0;
     int h = 0;
     if (htmlAware_) {
-        const qel::MarkupResult r = qel::MeasureMarkup(markupCaption(), QRect(0, 0, 1 << 20, 1 << 20), font(),
-                                                       const_cast<TqelClickableLabel*>(this));
-        w = r.width;
-        h = r.height;
+        const QSize size = qel::MeasureCaption(markupCaption(), font(), const_cast<TqelClickableLabel*>(this));
+        w = size.width();
+        h = size.height();
     } else {
         QString caption = visibleCaption();
         if (menu_)
@@ -287,7 +286,7 @@ void TqelClickableLabel::paintEvent(QPaintEvent*)
     p.setPen(textColor);
     const QRect tr = textRect();
     if (htmlAware_) {
-        qel::RenderMarkup(p, markupCaption(), tr, qel::MarkupMode::Draw);
+        qel::DrawCaption(p, markupCaption(), tr);
     } else {
         const int vAlign = alignment() & Qt::AlignVertical_Mask ? alignment() & Qt::AlignVertical_Mask
                                                                  : Qt::AlignVCenter;

@@ -2,7 +2,7 @@
 
 #include "controls/control_colors.h"
 #include "core/interaction.h"
-#include "markup/markup_layout.h"
+#include "widgets/markup_caption.h"
 
 #include <QDialog>
 #include <QPainter>
@@ -128,9 +128,7 @@ QSize TqelColorButton::sizeHint() const
     const int pad = 2 * (innerBorder_ + 4);
     QSize used;
     if (htmlAware_) {
-        const qel::MarkupResult r =
-            qel::MeasureMarkup(text(), QRect(0, 0, 1 << 20, 1 << 20), f, const_cast<TqelColorButton*>(this));
-        used = {r.width, r.height};
+        used = qel::MeasureCaption(text(), f, const_cast<TqelColorButton*>(this));
     } else {
         used = fm.boundingRect(QRect(0, 0, 1 << 20, 1 << 20), Qt::TextShowMnemonic, shownCaption()).size();
     }
@@ -164,9 +162,7 @@ void TqelColorButton::paintEvent(QPaintEvent*)
     p.setPen(isEnabled() ? palette().color(QPalette::ButtonText) : QColor(0x80, 0x80, 0x80));
     const QRect tr = rect().adjusted(innerBorder_ + 4, innerBorder_ + 4, -innerBorder_ - 4, -innerBorder_ - 4);
     if (htmlAware_) {
-        const QString markup = htmlCenterText_ ? QStringLiteral("<p align=\"alCenter\">") + text() : text();
-        const int h = qel::MeasureMarkup(markup, tr, f, this).height;
-        qel::RenderMarkup(p, markup, tr.adjusted(0, std::max(0, (tr.height() - h) / 2), 0, 0), qel::MarkupMode::Draw);
+        qel::DrawCaption(p, qel::CaptionMarkup(text(), htmlCenterText_), tr, true);
     } else {
         const int flags = Qt::AlignHCenter | Qt::TextShowMnemonic |
                           (singleLine_ ? Qt::AlignVCenter | Qt::TextSingleLine : Qt::AlignVCenter | Qt::TextWordWrap);

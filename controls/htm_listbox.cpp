@@ -2,8 +2,8 @@
 
 #include "core/interaction.h"
 #include "core/messages.h"
-#include "markup/markup_layout.h"
 #include "text/strings.h"
+#include "widgets/markup_caption.h"
 
 #include <QDesktopServices>
 #include <QMouseEvent>
@@ -179,11 +179,11 @@ int TqelHTMSimplelistbox::measureItemHeight(int index) const
     int h = 0;
     const qsizetype bar = text.indexOf(u'|');
     if (bar >= 0) {
-        const int right = qel::MeasureMarkup(text.mid(bar + 1), box, f, viewport()).height;
-        const int left = qel::MeasureMarkup(text.left(bar), box, f, viewport()).height;
+        const int right = qel::MeasureCaption(text.mid(bar + 1), f, viewport(), box).height();
+        const int left = qel::MeasureCaption(text.left(bar), f, viewport(), box).height();
         h = std::max({right, left, 0});
     } else {
-        h = std::max(0, qel::MeasureMarkup(text, box, f, viewport()).height);
+        h = std::max(0, qel::MeasureCaption(text, f, viewport(), box).height());
     }
     return h + (text.toUpper().contains(QStringLiteral("<IMG")) ? 4 : 2);
 }
@@ -209,7 +209,7 @@ TqelHTMSimplelistbox::ItemLayout TqelHTMSimplelistbox::itemLayout(int index, con
     }
     layout.left = text.left(bar);
     const QString right = text.mid(bar + 1);
-    const int rightWidth = qel::MeasureMarkup(right, box, itemFont(index), viewport()).width;
+    const int rightWidth = qel::MeasureCaption(right, itemFont(index), viewport(), box).width();
     layout.right = right;
     if (minusRed_ && right.startsWith(u'-'))
         layout.right.prepend(QStringLiteral("<font color=\"%1\">").arg(minusRedColor_.name(QColor::HexRgb).toUpper()));
@@ -242,8 +242,8 @@ void TqelHTMSimplelistbox::drawItem(QPainter& painter, const QRect& rect, int in
     style.linkColor = shown ? selectionFontColor_ : urlColor_;
     const ItemLayout layout = itemLayout(index, rect);
     if (!layout.right.isEmpty())
-        qel::RenderMarkup(painter, layout.right, layout.rightBox, qel::MarkupMode::Draw, style);
-    qel::RenderMarkup(painter, layout.left, layout.leftBox, qel::MarkupMode::Draw, style);
+        qel::DrawCaption(painter, layout.right, layout.rightBox, false, style);
+    qel::DrawCaption(painter, layout.left, layout.leftBox, false, style);
     if (dotLeft_ && index > 0) {
         const int boxLeft = textBox(rect).x();
         if (dotNumber_) {
@@ -390,7 +390,7 @@ int TqelHTMListbox::measureItemHeight(int index) const
     if (!it)
         return 0;
     const QRect box(0, 0, viewport()->width(), kMeasureHeight);
-    return std::max(0, qel::MeasureMarkup(it->text(), box, font(), viewport()).height) + 2;
+    return std::max(0, qel::MeasureCaption(it->text(), font(), viewport(), box).height()) + 2;
 }
 
 void TqelHTMListbox::adaptHeight()
@@ -409,7 +409,7 @@ void TqelHTMListbox::drawItem(QPainter& painter, const QRect& rect, int index, b
     painter.setPen(shown ? selectionFontColor_ : palette().color(QPalette::Text));
     qel::MarkupStyle style;
     style.linkColor = shown ? selectionFontColor_ : urlColor_;
-    qel::RenderMarkup(painter, item(index)->text(), rect.adjusted(1, 1, -1, -1), qel::MarkupMode::Draw, style);
+    qel::DrawCaption(painter, item(index)->text(), rect.adjusted(1, 1, -1, -1), false, style);
     if (focused)
         DrawFocus(painter, rect, this);
     painter.restore();

@@ -4,6 +4,7 @@
 
 #include <QComboBox>
 #include <QMetaProperty>
+#include <QScopedValueRollback>
 
 namespace qel {
 
@@ -105,6 +106,12 @@ void FormStorage::restore()
         if (ok)  // a damaged value keeps the default rather than becoming 0
             t.property.write(t.component, value);
     }
+}
+
+void FormStorage::restoreQuietly(bool& updating)
+{
+    const QScopedValueRollback<bool> quiet(updating, true);
+    restore();
 }
 
 void FormStorage::save() const

@@ -29,6 +29,9 @@ public:
     FormStorage& operator=(const FormStorage&) = delete;
 
     void restore();
+    // restore() with the window's "updating" flag up, so that its change
+    // handlers do not take the restored inputs for the user's.
+    void restoreQuietly(bool& updating);
     void save() const;
 
     QString registryPath() const;                      // key\section below the hive

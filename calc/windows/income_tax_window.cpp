@@ -2,6 +2,7 @@
 
 #include "controls/color_button.h"
 #include "widgets/calc_edit.h"
+#include "widgets/form_builders.h"
 
 #include <QComboBox>
 #include <QFrame>
@@ -12,25 +13,13 @@
 
 namespace {
 
-const QString kAmountFormat = QStringLiteral(",0.00 zł");
 const QString kPercentFormat = QStringLiteral("0.00%");
 constexpr double kInputMaximum = static_cast<double>(kTaxInputMaximum);
 
-QLabel* Caption(const char* name, const char* text, QWidget* parent)
-{
-    auto* label = new QLabel(QString::fromUtf8(text), parent);
-    label->setObjectName(QString::fromLatin1(name));
-    return label;
-}
-
 QLabel* Result(const char* name, QWidget* parent)
 {
-    auto* label = new QLabel(parent);
-    label->setObjectName(QString::fromLatin1(name));
+    QLabel* label = qel::BoldLabel(name, parent);
     label->setAlignment(Qt::AlignRight | Qt::AlignVCenter);
-    QFont bold = label->font();
-    bold.setBold(true);
-    label->setFont(bold);
     return label;
 }
 
@@ -64,40 +53,40 @@ TeKalkulatorPodatkowy::TeKalkulatorPodatkowy(QWidget* parent) : QDialog(parent)
     cbRokPodatkowy = new QComboBox(this);
     cbRokPodatkowy->setObjectName(QStringLiteral("cbRokPodatkowy"));
     cbRokPodatkowy->addItem(QStringLiteral("2002"));
-    addRow(Caption("lbOpisRokPodatkowy", "Rok podatkowy:", this), cbRokPodatkowy);
+    addRow(qel::NamedLabel("lbOpisRokPodatkowy", "Rok podatkowy:", this), cbRokPodatkowy);
 
     cbFormula = new QComboBox(this);
     cbFormula->setObjectName(QStringLiteral("cbFormula"));
     cbFormula->addItems(TaxMethodNames());
     cbFormula->setCurrentIndex(static_cast<int>(TaxMethod::BusinessGeneral));
-    addRow(Caption("lbOpisFormula", "Formuła naliczania:", this), cbFormula);
+    addRow(qel::NamedLabel("lbOpisFormula", "Formuła naliczania:", this), cbFormula);
 
     cbRodzajRyczaltu = new QComboBox(this);
     cbRodzajRyczaltu->setObjectName(QStringLiteral("cbRodzajRyczaltu"));
     cbRodzajRyczaltu->addItems(FlatRateKindNames());
-    lbRodzajRyczaltu = Caption("lbRodzajRyczaltu", "Rodzaj ryczałtu:", this);
+    lbRodzajRyczaltu = qel::NamedLabel("lbRodzajRyczaltu", "Rodzaj ryczałtu:", this);
     addRow(lbRodzajRyczaltu, cbRodzajRyczaltu);
 
     eWynagrodzenie = addAmount("eWynagrodzenie");
-    addRow(Caption("lbOpisWynagrodzenie", "Wynagrodzenie miesięczne brutto:", this), eWynagrodzenie);
+    addRow(qel::NamedLabel("lbOpisWynagrodzenie", "Wynagrodzenie miesięczne brutto:", this), eWynagrodzenie);
     eBrutto = addAmount("eBrutto");
-    addRow(Caption("lbOpisBrutto", "Przychód roczny brutto:", this), eBrutto);
+    addRow(qel::NamedLabel("lbOpisBrutto", "Przychód roczny brutto:", this), eBrutto);
     eKosztyUzyskania = addAmount("eKosztyUzyskania");
-    addRow(Caption("lbOpisKosztyUzyskania", "koszty uzyskania:", this), eKosztyUzyskania);
+    addRow(qel::NamedLabel("lbOpisKosztyUzyskania", "koszty uzyskania:", this), eKosztyUzyskania);
 
     const IncomeTaxForm defaults;
     eZUSemerytalnyProc = addPercent("eZUSemerytalnyProc", static_cast<double>(defaults.retirementPercent));
     eZUSemerytalny = addAmount("eZUSemerytalny");
-    addRow(Caption("lbOpisZUSemerytalny", "ZUS emerytalny:", this), eZUSemerytalnyProc, eZUSemerytalny);
+    addRow(qel::NamedLabel("lbOpisZUSemerytalny", "ZUS emerytalny:", this), eZUSemerytalnyProc, eZUSemerytalny);
     eZUSrentowyProc = addPercent("eZUSrentowyProc", static_cast<double>(defaults.disabilityPercent));
     eZUSrentowy = addAmount("eZUSrentowy");
-    addRow(Caption("lbOpisZUSrentowy", "ZUS rentowy:", this), eZUSrentowyProc, eZUSrentowy);
+    addRow(qel::NamedLabel("lbOpisZUSrentowy", "ZUS rentowy:", this), eZUSrentowyProc, eZUSrentowy);
     eZUSchorobowyProc = addPercent("eZUSchorobowyProc", static_cast<double>(defaults.sicknessPercent));
     eZUSchorobowy = addAmount("eZUSchorobowy");
-    addRow(Caption("lbOpisZUSchorobowy", "ZUS chorobowy i wypadkowy:", this), eZUSchorobowyProc, eZUSchorobowy);
+    addRow(qel::NamedLabel("lbOpisZUSchorobowy", "ZUS chorobowy i wypadkowy:", this), eZUSchorobowyProc, eZUSchorobowy);
     eZUSzdrowotnyProc = addPercent("eZUSzdrowotnyProc", static_cast<double>(defaults.healthPercent));
     eZUSzdrowotny = addAmount("eZUSzdrowotny");
-    addRow(Caption("lbOpisZUSzdrowotny", "ZUS zdrowotny:", this), eZUSzdrowotnyProc, eZUSzdrowotny);
+    addRow(qel::NamedLabel("lbOpisZUSzdrowotny", "ZUS zdrowotny:", this), eZUSzdrowotnyProc, eZUSzdrowotny);
 
     auto* line = new QFrame(this);
     line->setFrameShape(QFrame::HLine);
@@ -105,13 +94,13 @@ TeKalkulatorPodatkowy::TeKalkulatorPodatkowy(QWidget* parent) : QDialog(parent)
     grid->addWidget(line, row++, 0, 1, 3);
 
     lbDochod = Result("lbDochod", this);
-    addRow(Caption("lbOpisDochod", "Dochód do opodatkowania:", this), lbDochod);
+    addRow(qel::NamedLabel("lbOpisDochod", "Dochód do opodatkowania:", this), lbDochod);
     lbPodatek = Result("lbPodatek", this);
-    addRow(Caption("lbOpisPodatek", "Należny podatek:", this), lbPodatek);
+    addRow(qel::NamedLabel("lbOpisPodatek", "Należny podatek:", this), lbPodatek);
     lbNetto = Result("lbNetto", this);
-    addRow(Caption("lbOpisNetto", "Dochód netto:", this), lbNetto);
+    addRow(qel::NamedLabel("lbOpisNetto", "Dochód netto:", this), lbNetto);
     lbZUS = Result("lbZUS", this);
-    addRow(Caption("lbOpisZUS", "Suma wpłat do ZUS:", this), lbZUS);
+    addRow(qel::NamedLabel("lbOpisZUS", "Suma wpłat do ZUS:", this), lbZUS);
     grid->setColumnStretch(1, 1);
     grid->setColumnStretch(2, 1);
 
@@ -142,9 +131,7 @@ TeKalkulatorPodatkowy::TeKalkulatorPodatkowy(QWidget* parent) : QDialog(parent)
                     QStringLiteral("eZUSzdrowotny.Text"), QStringLiteral("eZUSzdrowotny.Value"),
                     QStringLiteral("eZUSzdrowotnyProc.Text"), QStringLiteral("eZUSzdrowotnyProc.Value"),
                     QStringLiteral("cbRodzajRyczaltu.ItemIndex")});
-    updating_ = true;  // restoring is not the user's input
-    storage_->restore();
-    updating_ = false;
+    storage_->restoreQuietly(updating_);
     cbFormulaChange();
 }
 
@@ -162,9 +149,7 @@ QString TeKalkulatorPodatkowy::storageSection()
 
 qel::CalcEdit* TeKalkulatorPodatkowy::addAmount(const char* name)
 {
-    auto* edit = new qel::CalcEdit(this);
-    edit->setObjectName(QString::fromLatin1(name));
-    edit->setDisplayFormat(kAmountFormat);
+    qel::CalcEdit* edit = qel::AmountEdit(name, this);
     edit->setMaxValue(kInputMaximum);
     return edit;
 }

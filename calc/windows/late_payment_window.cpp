@@ -7,6 +7,7 @@
 #include "platform/clock.h"
 #include "widgets/calc_edit.h"
 #include "widgets/date_edit.h"
+#include "widgets/form_builders.h"
 
 #include <QCheckBox>
 #include <QGridLayout>
@@ -15,30 +16,6 @@
 #include <QVBoxLayout>
 
 namespace {
-
-QLabel* NamedLabel(const char* name, const char* text, QWidget* parent)
-{
-    auto* label = new QLabel(QString::fromUtf8(text), parent);
-    label->setObjectName(QString::fromLatin1(name));
-    return label;
-}
-
-QLabel* BoldLabel(const char* name, QWidget* parent)
-{
-    QLabel* label = NamedLabel(name, "", parent);
-    QFont f = label->font();
-    f.setBold(true);
-    label->setFont(f);
-    return label;
-}
-
-qel::CalcEdit* AmountEdit(const char* name, QWidget* parent)
-{
-    auto* edit = new qel::CalcEdit(parent);
-    edit->setObjectName(QString::fromLatin1(name));
-    edit->setDisplayFormat(QStringLiteral(",0.00 zł"));
-    return edit;
-}
 
 qel::DateEdit* DateInput(const char* name, QWidget* parent)
 {
@@ -60,12 +37,12 @@ TeKalkulatorOdsetkowy::TeKalkulatorOdsetkowy(QWidget* parent) : QDialog(parent)
     ts->setItems({QStringLiteral(" Podatkowe "), QStringLiteral(" Ustawowe (cywilne)"),
                   QStringLiteral(" Umowne (liniowe)"), QStringLiteral(" Handlowe ")});
 
-    ceKwotaGlowna = AmountEdit("ceKwotaGlowna", this);
+    ceKwotaGlowna = qel::AmountEdit("ceKwotaGlowna", this);
     ceKwotaGlowna->setMaxValue(2147483647.0);
-    ceJuzZaplacono = AmountEdit("ceJuzZaplacono", this);
+    ceJuzZaplacono = qel::AmountEdit("ceJuzZaplacono", this);
     deTErminPlatnosci = DateInput("deTErminPlatnosci", this);
     deDataWystawienia = DateInput("deDataWystawienia", this);
-    ceStopaOdsetek = AmountEdit("ceStopaOdsetek", this);
+    ceStopaOdsetek = qel::AmountEdit("ceStopaOdsetek", this);
     ceStopaOdsetek->setDisplayFormat(QStringLiteral("0.00% rocznie"));
     ceStopaOdsetek->setValue(24);
     cbPrzesunTermin = new QCheckBox(QStringLiteral("termin w dniu wolnym przesuń na dzień roboczy"), this);
@@ -73,12 +50,12 @@ TeKalkulatorOdsetkowy::TeKalkulatorOdsetkowy(QWidget* parent) : QDialog(parent)
     cbPrzesunTermin->setChecked(true);
     cbPodmiotLeczniczy = new QCheckBox(QStringLiteral("dłużnik jest podmiotem leczniczym"), this);
     cbPodmiotLeczniczy->setObjectName(QStringLiteral("cbPodmiotLeczniczy"));
-    lbKiedy = NamedLabel("lbKiedy", "", this);
-    lbKiedy2 = NamedLabel("lbKiedy2", "", this);
-    lbIleDni = NamedLabel("lbIleDni", "", this);
-    lbOdsetki = BoldLabel("lbOdsetki", this);
-    lbRazem = BoldLabel("lbRazem", this);
-    lbRazemSlownie = NamedLabel("lbRazemSlownie", "", this);
+    lbKiedy = qel::NamedLabel("lbKiedy", "", this);
+    lbKiedy2 = qel::NamedLabel("lbKiedy2", "", this);
+    lbIleDni = qel::NamedLabel("lbIleDni", "", this);
+    lbOdsetki = qel::BoldLabel("lbOdsetki", this);
+    lbRazem = qel::BoldLabel("lbRazem", this);
+    lbRazemSlownie = qel::NamedLabel("lbRazemSlownie", "", this);
     lbRazemSlownie->setWordWrap(true);
     lb = new TqelHTMSimplelistbox(this);
     lb->setObjectName(QStringLiteral("lb"));
@@ -94,24 +71,24 @@ TeKalkulatorOdsetkowy::TeKalkulatorOdsetkowy(QWidget* parent) : QDialog(parent)
     grid->setHorizontalSpacing(8);
     grid->setVerticalSpacing(4);
     int row = 0;
-    grid->addWidget(NamedLabel("lbOpisKwotaGlowna", "Należność główna:", this), row, 0);
+    grid->addWidget(qel::NamedLabel("lbOpisKwotaGlowna", "Należność główna:", this), row, 0);
     grid->addWidget(ceKwotaGlowna, row++, 1);
-    grid->addWidget(NamedLabel("lbOpisJuzZaplacono", "Już zapłacono:", this), row, 0);
+    grid->addWidget(qel::NamedLabel("lbOpisJuzZaplacono", "Już zapłacono:", this), row, 0);
     grid->addWidget(ceJuzZaplacono, row++, 1);
-    grid->addWidget(NamedLabel("lbOpisTerminPlatnosci", "Odsetki liczone od dnia:", this), row, 0);
+    grid->addWidget(qel::NamedLabel("lbOpisTerminPlatnosci", "Odsetki liczone od dnia:", this), row, 0);
     grid->addWidget(deTErminPlatnosci, row, 1);
     grid->addWidget(lbKiedy, row++, 2);
     grid->addWidget(cbPrzesunTermin, row++, 1, 1, 2);
-    grid->addWidget(NamedLabel("lbOpisDataWystawienia", "Do dnia:", this), row, 0);
+    grid->addWidget(qel::NamedLabel("lbOpisDataWystawienia", "Do dnia:", this), row, 0);
     grid->addWidget(deDataWystawienia, row, 1);
     grid->addWidget(lbKiedy2, row++, 2);
     // The rate of tab 2 and the debtor of tab 3 share a row: one tab shows one of them.
     grid->addWidget(ceStopaOdsetek, row, 1);
     grid->addWidget(cbPodmiotLeczniczy, row, 0, 1, 2);
     grid->addWidget(lbIleDni, row++, 2);
-    grid->addWidget(NamedLabel("lbOpisOdsetki", "Należne odsetki:", this), row, 0);
+    grid->addWidget(qel::NamedLabel("lbOpisOdsetki", "Należne odsetki:", this), row, 0);
     grid->addWidget(lbOdsetki, row++, 1);
-    grid->addWidget(NamedLabel("lbOpisRazem", "Razem do zapłaty:", this), row, 0);
+    grid->addWidget(qel::NamedLabel("lbOpisRazem", "Razem do zapłaty:", this), row, 0);
     grid->addWidget(lbRazem, row++, 1);
     grid->addWidget(lbRazemSlownie, row++, 0, 1, 3);
     grid->setColumnStretch(2, 1);
@@ -148,9 +125,7 @@ TeKalkulatorOdsetkowy::TeKalkulatorOdsetkowy(QWidget* parent) : QDialog(parent)
                     QStringLiteral("ceJuzZaplacono.Text"), QStringLiteral("ceJuzZaplacono.Value"),
                     QStringLiteral("deTErminPlatnosci.Text"), QStringLiteral("ts.TabIndex"),
                     QStringLiteral("cbPrzesunTermin.Checked"), QStringLiteral("cbPodmiotLeczniczy.Checked")});
-    updating_ = true;  // restoring is not the user's input
-    storage_->restore();
-    updating_ = false;
+    storage_->restoreQuietly(updating_);
     tsClick();
 }
 

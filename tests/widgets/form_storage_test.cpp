@@ -85,4 +85,22 @@ TEST(FormStorage, ADamagedValueKeepsTheDefault)
     EXPECT_EQ(w.combo->currentIndex(), 1);
 }
 
+TEST(FormStorage, QuietRestoreHoldsTheFlagUpOnlyWhileRestoring)
+{
+    ScratchHome home;
+    {
+        Window w;
+        w.combo->setCurrentIndex(1);
+    }
+    Window again;
+    again.combo->setCurrentIndex(0);
+    bool updating = false;
+    QList<bool> seen;
+    QObject::connect(again.combo, &QComboBox::currentIndexChanged, [&] { seen.append(updating); });
+    again.storage->restoreQuietly(updating);
+    EXPECT_EQ(again.combo->currentIndex(), 1);
+    EXPECT_EQ(seen, QList<bool>{true});
+    EXPECT_FALSE(updating);
+}
+
 }  // namespace

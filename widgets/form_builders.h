@@ -1,0 +1,18 @@
+#pragma once
+
+class QLabel;
+class QWidget;
+
+// The components the calculator windows are built of, each with its designed name.
+namespace qel {
+
+class CalcEdit;
+
+// A label with its text (UTF-8).
+QLabel* NamedLabel(const char* name, const char* text, QWidget* parent);
+// An empty label in bold: where a window shows its results.
+QLabel* BoldLabel(const char* name, QWidget* parent);
+// A calculator edit for an amount in złoty (",0.00 zł").
+CalcEdit* AmountEdit(const char* name, QWidget* parent);
+
+}  // namespace qel
