@@ -230,8 +230,6 @@ int DaysInMonth(int month, int year)
     return kDaysIn[month - 1];
 }
 
-int DaysInYear(int year) { return year % 4 == 0 ? 366 : 365; }
-
 TDateTime AddMonths(int n, TDateTime date)
 {
     if (n == 0)

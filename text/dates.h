@@ -26,8 +26,6 @@ QString RelativeDayPhrase(TDateTime date);
 QString RomanNumeral(int n);
 
 int DaysInMonth(int month, int year);
-// 366 for every year divisible by 4.
-int DaysInYear(int year);
 
 // Month steps with the day clamped to each target month; the time is dropped.
 TDateTime AddMonths(int n, TDateTime date);
