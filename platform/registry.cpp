@@ -143,9 +143,11 @@ std::optional<QByteArray> ReadHexList(const QString& text)
     return out;
 }
 
+// Only the terminator the writer adds goes: a string is any run of characters,
+// NUL among them, and must read back as it was written.
 QString TextFromStoredBytes(QByteArray bytes)
 {
-    while (bytes.endsWith('\0'))
+    if (bytes.endsWith('\0'))
         bytes.chop(1);
     return QString::fromUtf8(bytes);
 }
@@ -255,7 +257,8 @@ bool ParseHive(const QByteArray& bytes, const QString& hiveName, Node& root)
         qsizetype pos = 0;
         if (line.startsWith(u'@')) {
             pos = 1;
-        } else if (const auto quoted = ReadQuoted(line, pos)) {
+        } else if (const auto quoted = ReadQuoted(line, pos); quoted && !HasControlCharacter(*quoted)) {
+            // A name no write could give is damage: the clean-up drops the value.
             name = *quoted;
         } else {
             intact = false;
@@ -470,6 +473,15 @@ bool RegistryBatch::commit(QString* error)
             *error = reason;
     }
     return ok;
+}
+
+QByteArray CleanHiveText(RegHive hive, const QByteArray& bytes, bool* intact)
+{
+    Node root;
+    const bool clean = ParseHive(bytes, HiveName(hive), root);
+    if (intact)
+        *intact = clean;
+    return HiveText(root, HiveName(hive));
 }
 
 QList<RegistryDamage> TakeRegistryDamage()

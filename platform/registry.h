@@ -115,6 +115,11 @@ private:
 // What the last read of a damaged hive file left, for the program's message:
 // the file and the copy kept of it. Empty when nothing was damaged since the
 // last call; the call clears it.
+// The hive file's bytes as they are rewritten after a damaged read: what could
+// be read, in the writer's form. intact, when given, tells whether the bytes
+// read without damage. What this returns always reads back intact and unchanged.
+QByteArray CleanHiveText(RegHive hive, const QByteArray& bytes, bool* intact = nullptr);
+
 struct RegistryDamage {
     QString file;
     QString copy;

@@ -2,6 +2,7 @@
 #include "scratch_home.h"
 
 #include <QDir>
+#include <QFile>
 #include <QFileInfo>
 
 #include <gtest/gtest.h>
@@ -15,6 +16,16 @@ namespace {
 QStringList DamagedCopies(const ScratchHome& home)
 {
     return QDir(home.file(QStringLiteral("registry"))).entryList({QStringLiteral("*.uszkodzony-*")}, QDir::Files);
+}
+
+// A fresh process would read the file from scratch: drop the cached tree by
+// replacing the file with a copy of itself.
+void ReplaceWithCopy(const QString& path)
+{
+    const QByteArray bytes = ReadFileBytes(path);
+    ASSERT_TRUE(WriteFileBytes(path + QStringLiteral(".tmp"), bytes));
+    QFile::remove(path);
+    QFile::rename(path + QStringLiteral(".tmp"), path);
 }
 
 }  // namespace
@@ -54,12 +65,7 @@ TEST(Registry, TypedValuesSurviveTheFile)
     EXPECT_TRUE(file.contains("[HKEY_CURRENT_USER\\Software\\QEL\\\xc5\x9b" "cie\xc5\xbc" "ki]\r\n"));
     EXPECT_TRUE(file.contains("\"liczba\"=dword:fffffffe\r\n"));
 
-    // A fresh process would read the file from scratch: drop the cached tree by
-    // touching the file through another name.
-    const QString path = qel::HiveFilePath(RegHive::CurrentUser);
-    ASSERT_TRUE(WriteFileBytes(path + QStringLiteral(".tmp"), file));
-    QFile::remove(path);
-    QFile::rename(path + QStringLiteral(".tmp"), path);
+    ReplaceWithCopy(qel::HiveFilePath(RegHive::CurrentUser));
 
     RegistryKey key(RegHive::CurrentUser);
     ASSERT_TRUE(key.open(QStringLiteral("SOFTWARE\\qel\\ŚCIEŻKI"), false));
@@ -180,6 +186,9 @@ TEST(Registry, DamagedFilesAreReadAsFarAsTheyGo)
         {"foreign hive", good + "[HKEY_LOCAL_MACHINE\\X]\r\n\"x\"=\"1\"\r\n", true},
         {"no header", good.mid(10), true},
         {"unclosed section", good + "[HKEY_CURRENT_USER\\Y\r\n\"x\"=\"1\"\r\n", true},
+        {"NUL in a value name", good + QByteArray("\"a\0b\"=\"x\"\r\n", 11), true},
+        {"tab in a value name", good + "\"a\tb\"=\"x\"\r\n", true},
+        {"NUL in a string", good + QByteArray("\"x\"=\"a\0b\"\r\n", 11), true},
         {"empty file", QByteArray(), false},
     };
     for (const Case& c : cases) {
@@ -211,6 +220,36 @@ TEST(Registry, DamagedFilesAreReadAsFarAsTheyGo)
         EXPECT_TRUE(key.writeString(QStringLiteral("dalej"), QStringLiteral("działa")));
         EXPECT_TRUE(qel::TakeRegistryDamage().isEmpty());
         EXPECT_EQ(DamagedCopies(home).size(), 1);
+        // Nor does a fresh read of the rewritten file find damage.
+        ReplaceWithCopy(path);
+        ASSERT_TRUE(key.open(QStringLiteral("Software\\QEL\\Systemowe"), false));
+        EXPECT_EQ(key.value(QStringLiteral("dalej")).text, QStringLiteral("działa"));
+        EXPECT_TRUE(qel::TakeRegistryDamage().isEmpty());
+        EXPECT_EQ(DamagedCopies(home).size(), 1);
+    }
+}
+
+TEST(Registry, StringsKeepTheirNulCharacters)
+{
+    const QString cases[] = {
+        QString(4, QChar(0)), QString(1, QChar(0)), QStringLiteral("a") + QChar(0), QChar(0) + QStringLiteral("ż"),
+        QStringLiteral("a") + QChar(0) + QChar(0) + QStringLiteral("b") + QChar(0),
+    };
+    for (const QString& text : cases) {
+        SCOPED_TRACE(text.toUtf8().toHex().toStdString());
+        ScratchHome home;
+        {
+            RegistryKey key(RegHive::CurrentUser);
+            ASSERT_TRUE(key.open(QStringLiteral("Software\\QEL"), true));
+            ASSERT_TRUE(key.writeString(QStringLiteral("s"), text));
+            ASSERT_TRUE(key.writeExpandString(QStringLiteral("e"), text));
+        }
+        ReplaceWithCopy(qel::HiveFilePath(RegHive::CurrentUser));
+        RegistryKey key(RegHive::CurrentUser);
+        ASSERT_TRUE(key.open(QStringLiteral("Software\\QEL"), false));
+        EXPECT_EQ(key.value(QStringLiteral("s")), RegValue::string(text));
+        EXPECT_EQ(key.value(QStringLiteral("e")), RegValue::expandString(text));
+        EXPECT_TRUE(qel::TakeRegistryDamage().isEmpty());
     }
 }
 
