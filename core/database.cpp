@@ -25,7 +25,11 @@
 #include <QStandardPaths>
 
 #include <array>
+#include <cerrno>
+#include <cstring>
+#include <fcntl.h>
 #include <sys/statvfs.h>
+#include <unistd.h>
 
 namespace qel {
 namespace {
@@ -169,6 +173,7 @@ void Remember(tQelList& list, const QString& path)
 {
     const QFileInfo info(path);
     list.fileName = path;
+    list.fileUnread = false;
     list.fileSize = static_cast<qint32>(info.size());
     list.fileTime = ToDateTime(info.lastModified());
 }
@@ -431,9 +436,25 @@ bool tQelList::LoadFromFile(const QString& path, bool onlyIfEmpty)
     LastError().clear();
     if (!QFileInfo::exists(path))
         return false;
-    QFile file(path);
-    if (!file.open(QIODevice::ReadOnly)) {
-        LastError() = file.errorString();
+    // Opened here rather than by QFile to learn why it failed.
+    const int fd = ::open(QFile::encodeName(path).constData(), O_RDONLY | O_CLOEXEC);
+    QFile file;
+    if (fd < 0 || !file.open(fd, QIODevice::ReadOnly, QFileDevice::AutoCloseHandle)) {
+        const int failure = errno;
+        if (fd >= 0)
+            ::close(fd);
+        // The name stays so that a save says why it cannot go there instead of
+        // doing nothing.
+        fileName = path;
+        fileUnread = true;
+        LastError() = QStringLiteral("Nie mogę odczytać pliku %1: %2.")
+                          .arg(path, failure == EACCES || failure == EPERM
+                                         ? QStringLiteral("brak uprawnień do odczytu")
+                                         : QString::fromLocal8Bit(std::strerror(failure)));
+        ShowMessage(LastError() + QStringLiteral("\r\nDanych z tego pliku nie widać w programie. Zmian, które "
+                                                 "wprowadzisz, nie zapiszę do tego pliku, tylko do awaryjnej kopii "
+                                                 "zapasowej obok niego. Sprawdź uprawnienia do pliku i uruchom "
+                                                 "program ponownie."));
         return false;
     }
     tQelStream stream(file.readAll());
@@ -445,7 +466,11 @@ bool tQelList::LoadFromFile(const QString& path, bool onlyIfEmpty)
         LastError() = e.message();
         ShowMessage(QStringLiteral("Plik istnieje, ale nie mogę go otworzyć! Tworzę awaryjną kopię zapasową.\r\n") +
                     e.message());
-        CopyUnreadableFile(path);
+        // With the damaged file kept aside, saves may replace it with what
+        // could be read; without that copy they must not.
+        const bool copied = CopyUnreadableFile(path);
+        Remember(*this, path);
+        fileUnread = !copied;
         return false;
     }
     Remember(*this, path);
@@ -454,6 +479,13 @@ bool tQelList::LoadFromFile(const QString& path, bool onlyIfEmpty)
 
 bool tQelList::SaveToFile(const QString& pathGiven, bool makeBackup)
 {
+    if (fileUnread && pathGiven == fileName) {
+        LastError() = QStringLiteral("Nie zapisuję pliku %1: nie udało się go odczytać, więc zapis zastąpiłby dane, "
+                                     "których program nie zna.").arg(pathGiven);
+        ShowMessage(LastError() + QStringLiteral("\r\nTwoje zmiany zachowam w awaryjnej kopii zapasowej."));
+        EmergencyCopy(pathGiven);
+        return false;
+    }
     QString path = pathGiven;
     const auto folderMissing = [&] {
         return !QFileInfo::exists(path) && !FolderExists(QFileInfo(path).absolutePath());
@@ -486,9 +518,11 @@ bool tQelList::SaveToFile(const QString& pathGiven, bool makeBackup)
         }
     }
 
+    // A copy that cannot be made does not stop the save; the user hears of it.
+    QString copyFailure;
     if (makeBackup && before.exists()) {
         CursorScope cursor(crBackup);
-        MakeSmallCopy(path, false, true);
+        MakeSmallCopy(path, false, true, &copyFailure);
     }
 
     bool saved = false;
@@ -511,7 +545,7 @@ bool tQelList::SaveToFile(const QString& pathGiven, bool makeBackup)
             throw EqelException(QStringLiteral("Atrybuty pliku uniemożliwiają zapis: ") + path);
         QString error;
         if (!WriteFileAtomically(path, stream.Data(), &error))
-            throw EqelException(error);
+            throw EqelException(QStringLiteral("Nie zapisano pliku %1: %2.").arg(path, error));
         Remember(*this, path);
         saved = true;
     } catch (const std::exception& e) {
@@ -521,6 +555,9 @@ bool tQelList::SaveToFile(const QString& pathGiven, bool makeBackup)
         ShowMessage(QStringLiteral("Niestety, zapisanie danych nie było możliwe. Być może podałeś nieprawidłową "
                                    "ścieżkę.\r\n") +
                     SupportLine() + QStringLiteral("\r\n") + LastError());
+    else if (!copyFailure.isEmpty())
+        ShowMessage(QStringLiteral("Zapisałem plik %1, ale bez kopii zapasowej poprzedniej wersji: %2.")
+                        .arg(path, copyFailure));
     return saved;
 }
 

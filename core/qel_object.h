@@ -72,6 +72,9 @@ public:
     quint8 databaseIndex = 0;
     bool notLoaded = false;
     bool constructed = false;
+    // The file exists but could not be read: it is never saved over, as that
+    // would replace data the program has not seen.
+    bool fileUnread = false;
 
     // Every access through these loads the list first when it is not loaded.
     int Count();

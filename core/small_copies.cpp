@@ -2,6 +2,7 @@
 
 #include "core/messages.h"
 #include "core/settings.h"
+#include "platform/atomic_file.h"
 #include "platform/clock.h"
 #include "platform/datetime.h"
 #include "platform/paths.h"
@@ -9,6 +10,8 @@
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
+
+#include <unistd.h>
 
 namespace {
 
@@ -98,16 +101,27 @@ void DeleteOldCopies(const QString& path, const QString& keep, int afterDays)
 
 }  // namespace
 
-bool MakeSmallCopy(const QString& path, bool move, bool cleanUp)
+bool MakeSmallCopy(const QString& path, bool move, bool cleanUp, QString* error)
 {
     const SmallCopySettings settings = SmallCopySettings::Load();
     if (!QFileInfo::exists(path) || !settings.make)
         return false;
     const QString copy = SmallCopyName(path);
+    const auto fail = [&](const QString& reason) {
+        if (error)
+            *error = reason;
+        return false;
+    };
     if (QFileInfo::exists(copy) && !QFile::remove(copy))
-        return false;
-    if (!(move ? QFile::rename(path, copy) : QFile::copy(path, copy)))
-        return false;
+        return fail(QStringLiteral("nie można usunąć starszej kopii %1").arg(copy));
+    if (move) {
+        if (!QFile::rename(path, copy))
+            return fail(QStringLiteral("nie można zmienić nazwy pliku na %1").arg(copy));
+    } else if (::link(QFile::encodeName(path).constData(), QFile::encodeName(copy).constData()) != 0) {
+        QString reason;
+        if (!qel::CopyFileAtomically(path, copy, &reason))
+            return fail(reason);
+    }
     if (cleanUp && settings.deleteOld)
         DeleteOldCopies(path, copy, settings.deleteAfterDays);
     return true;

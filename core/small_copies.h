@@ -20,7 +20,10 @@ struct SmallCopySettings {
 // "folder/Kopia 259 Faktury.dat" for Faktury.dat on 21 August 2002.
 QString SmallCopyName(const QString& path);
 
-// Copies (or, with move, renames) the file to its small copy of this week;
-// with cleanUp also deletes the old small copies of that file. True when the
-// copy was made.
-bool MakeSmallCopy(const QString& path, bool move, bool cleanUp);
+// Keeps the file as its small copy of this week: a second name for the same
+// bytes (a hard link, which costs no disk space and holds the previous version
+// once the save renames the new file over the old), a copy where the disk has
+// no such names, or with move the file itself renamed. With cleanUp also
+// deletes the old small copies of that file. True when the copy was made; when
+// one was wanted and could not be made, error (if given) says why.
+bool MakeSmallCopy(const QString& path, bool move, bool cleanUp, QString* error = nullptr);

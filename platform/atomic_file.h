@@ -9,8 +9,22 @@
 namespace qel {
 
 // Creates the folder when missing. On failure returns false and, when error is
-// given, puts a short reason there; the old file is then untouched.
+// given, puts a short Polish reason there ("brak miejsca na dysku"); the old
+// file is then untouched. A write past the file-size limit fails like any
+// other instead of ending the program: the first call ignores SIGXFSZ for the
+// whole process.
 bool WriteFileAtomically(const QString& path, const QByteArray& bytes, QString* error = nullptr);
+
+// Copies a file through WriteFileAtomically: the copy is whole or not there.
+bool CopyFileAtomically(const QString& from, const QString& to, QString* error = nullptr);
+
+// The short Polish reason for a failed write's errno.
+QString WriteFailureReason(int errorNumber);
+
+// Stands in for a nearly full or closed disk in tests: from now on, writes of
+// this layer fail with errorNumber once they would take more than `bytes` in
+// all. errorNumber 0 puts the real disk back.
+void SimulateWriteFailure(int errorNumber, qint64 bytes = 0);
 
 // Copies a damaged file aside before it is rewritten, as name + ".uszkodzony-"
 // + yyyyMMdd-hhmmss (+ "-N" when that name is taken). Returns the copy's path,

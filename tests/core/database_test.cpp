@@ -2,6 +2,8 @@
 #include "core/generic_items.h"
 #include "core/interaction.h"
 #include "core/settings.h"
+#include "file_permissions.h"
+#include "platform/atomic_file.h"
 #include "platform/paths.h"
 #include "scratch_home.h"
 
@@ -11,6 +13,7 @@
 #include <QFile>
 #include <QFileInfo>
 
+#include <cerrno>
 #include <csignal>
 #include <memory>
 #include <sys/resource.h>
@@ -348,6 +351,107 @@ TEST_F(Database, FailedWriteLeavesTheOldFileWhole)
     EXPECT_TRUE(script.asked()[0].text.startsWith(QStringLiteral("Niestety, zapisanie danych nie było możliwe.")));
     EXPECT_EQ(QDir(qel::ProgramFolder()).entryList(QDir::Files | QDir::Hidden),
               QStringList{QStringLiteral("Kontrahenci.dat")});
+}
+
+// A disk that fills up, a folder the user may not write to, a file-size limit:
+// each save fails with the reason in Polish and the file's name, the old file
+// whole and nothing left beside it. The limit is set without ignoring SIGXFSZ:
+// the save itself must not let the signal end the program.
+TEST_F(Database, FailedSavesSayWhyAndWhichFile)
+{
+    struct Case {
+        const char* what;
+        int simulated;  // errno of a simulated disk, 0 for a real limit
+        bool readOnlyFolder;
+        rlim_t sizeLimit;
+        const char* reason;
+    };
+    const Case cases[] = {
+        {"full disk", ENOSPC, false, 0, "brak miejsca na dysku"},
+        {"read-only folder", 0, true, 0, "brak uprawnień do zapisu w tym miejscu"},
+        {"file-size limit", 0, false, 64 * 1024, "plik jest za duży dla tego dysku lub dla limitu rozmiaru plików"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        const QString path = InProgramFolder(QStringLiteral("Kontrahenci.dat"));
+        const QByteArray old = ListBytes(5);
+        ASSERT_TRUE(WriteFileBytes(path, old));
+        tQelList list;
+        Fill(list, 2000);
+        qel::ScriptedPrompts script;
+        bool saved = true;
+        {
+            const PermissionsApply permissions;
+            const QFile::Permissions folderPermissions = QFile::permissions(qel::ProgramFolder());
+            struct rlimit before {};
+            getrlimit(RLIMIT_FSIZE, &before);
+            if (c.simulated)
+                qel::SimulateWriteFailure(c.simulated, 16 * 1024);
+            if (c.readOnlyFolder)
+                QFile::setPermissions(qel::ProgramFolder(), QFile::ReadOwner | QFile::ExeOwner);
+            if (c.sizeLimit) {
+                struct rlimit small = before;
+                small.rlim_cur = c.sizeLimit;
+                setrlimit(RLIMIT_FSIZE, &small);
+            }
+            saved = list.SaveToFile(path, false);
+            setrlimit(RLIMIT_FSIZE, &before);
+            QFile::setPermissions(qel::ProgramFolder(), folderPermissions);
+            qel::SimulateWriteFailure(0);
+        }
+        EXPECT_FALSE(saved);
+        EXPECT_EQ(ReadFileBytes(path), old);
+        ASSERT_EQ(script.asked().size(), 1);
+        EXPECT_TRUE(AnyAskedContains(script, QStringLiteral("Nie zapisano pliku %1: %2.").arg(path, QString::fromUtf8(c.reason))))
+            << (script.asked()[0].text + script.asked()[0].detail).toStdString();
+        EXPECT_EQ(QDir(qel::ProgramFolder()).entryList(QDir::Files | QDir::Hidden),
+                  QStringList{QStringLiteral("Kontrahenci.dat")});
+    }
+}
+
+// A file the user may not read: said at load, never saved over, and the edits
+// made meanwhile kept in an emergency copy instead of being dropped silently.
+TEST_F(Database, UnreadableFileIsReportedAndNeverSavedOver)
+{
+    const QString path = InProgramFolder(QStringLiteral("Kontrahenci.dat"));
+    const QByteArray old = ListBytes(3);
+    ASSERT_TRUE(WriteFileBytes(path, old));
+    ASSERT_TRUE(QFile::setPermissions(path, QFile::WriteOwner));
+    tQelList list;
+    qel::ScriptedPrompts script;
+    bool loaded = true;
+    {
+        const PermissionsApply permissions;
+        loaded = list.LoadFromFile(path, false);
+    }
+    EXPECT_FALSE(loaded);
+    EXPECT_EQ(list.fileName, path);
+    ASSERT_EQ(script.asked().size(), 1);
+    EXPECT_TRUE(script.asked()[0].text.startsWith(
+        QStringLiteral("Nie mogę odczytać pliku %1: brak uprawnień do odczytu.").arg(path)))
+        << script.asked()[0].text.toStdString();
+
+    // Readable again meanwhile or not, the file is still not what the list holds.
+    ASSERT_TRUE(QFile::setPermissions(path, QFile::ReadOwner | QFile::WriteOwner));
+    Fill(list, 1, QStringLiteral("Nowy kontrahent"));
+    script.clear();
+    EXPECT_FALSE(list.Save());
+    EXPECT_EQ(ReadFileBytes(path), old);
+    ASSERT_EQ(script.asked().size(), 2);
+    EXPECT_TRUE(script.asked()[0].text.startsWith(QStringLiteral("Nie zapisuję pliku %1:").arg(path)));
+    EXPECT_EQ(script.asked()[1].text, QStringLiteral("Zapisałem awaryjną kopię zapasową."));
+    const QStringList copies = QDir(qel::ProgramFolder()).entryList({QStringLiteral("Kontrahenci.dat.akz.*")});
+    ASSERT_EQ(copies.size(), 1);
+    tQelList kept;
+    ASSERT_TRUE(kept.LoadFromFile(InProgramFolder(copies[0]), false));
+    ASSERT_EQ(kept.LoadedCount(), 1);
+    EXPECT_EQ(static_cast<TqelGenericItem*>(kept.ItemAt(0))->g.s[0], QStringLiteral("Nowy kontrahent0"));
+
+    // Saved elsewhere, the list belongs to the new file.
+    const QString other = InProgramFolder(QStringLiteral("Kontrahenci2.dat"));
+    script.clear();
+    EXPECT_TRUE(list.SaveToFile(other, false));
+    EXPECT_TRUE(list.Save());
 }
 
 TEST_F(Database, MissingFolderIsCreatedOnRequest)

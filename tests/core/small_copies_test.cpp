@@ -2,6 +2,7 @@
 #include "core/generic_items.h"
 #include "core/interaction.h"
 #include "core/settings.h"
+#include "platform/atomic_file.h"
 #include "platform/paths.h"
 #include "scratch_home.h"
 
@@ -10,6 +11,8 @@
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
+
+#include <cerrno>
 
 namespace {
 
@@ -72,6 +75,52 @@ TEST_F(SmallCopies, SaveMakesTheCopyOfThePreviousFileFirst)
     SmallCopySettings{false, false, 21}.Save();
     EXPECT_FALSE(MakeSmallCopy(file, false, true));
     EXPECT_FALSE(MakeSmallCopy(folder + QStringLiteral("/brak.dat"), false, true));
+}
+
+// On a nearly full disk the copy must not take the space the save needs: it is
+// a second name for the old bytes, not a second set of them.
+TEST_F(SmallCopies, CopyTakesNoSpaceFromTheSave)
+{
+    tQelList list;
+    for (int k = 0; k < 300; ++k) {
+        auto* item = new TqelGenericItem;
+        item->g.s[0] = QStringLiteral("Pozycja numer %1 z dłuższym opisem").arg(k);
+        list.Add(item);
+    }
+    qel::ScriptedPrompts script;
+    ASSERT_TRUE(list.SaveToFile(file, false));
+    const QByteArray first = ReadFileBytes(file);
+    script.clear();
+    list.Add(new TqelGenericItem);
+    // Room for the new file, not for it and a copy of the old one besides.
+    qel::SimulateWriteFailure(ENOSPC, first.size() + first.size() / 2);
+    const bool saved = list.SaveToFile(file, true);
+    qel::SimulateWriteFailure(0);
+    EXPECT_TRUE(saved);
+    EXPECT_TRUE(script.asked().isEmpty());
+    EXPECT_EQ(ReadFileBytes(SmallCopyName(file)), first);
+    EXPECT_GT(ReadFileBytes(file).size(), first.size());
+}
+
+// A copy that cannot be made does not cost the save, and the user hears of it.
+TEST_F(SmallCopies, SaveGoesOnWithoutACopyAndSaysSo)
+{
+    tQelList list;
+    list.Add(new TqelGenericItem);
+    qel::ScriptedPrompts script;
+    ASSERT_TRUE(list.SaveToFile(file, false));
+    script.clear();
+    // Something that is no file already holds the copy's name.
+    ASSERT_TRUE(QDir().mkpath(SmallCopyName(file) + QStringLiteral("/zajęte")));
+    list.Add(new TqelGenericItem);
+    tQelStream expected;
+    list.SaveToStream(expected);
+    EXPECT_TRUE(list.SaveToFile(file, true));
+    EXPECT_EQ(ReadFileBytes(file), expected.Data());
+    ASSERT_EQ(script.asked().size(), 1);
+    EXPECT_TRUE(script.asked()[0].text.startsWith(
+        QStringLiteral("Zapisałem plik %1, ale bez kopii zapasowej poprzedniej wersji: ").arg(file)))
+        << script.asked()[0].text.toStdString();
 }
 
 TEST_F(SmallCopies, OldCopiesAreDeletedByAgeWhenAsked)

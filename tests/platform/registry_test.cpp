@@ -1,3 +1,4 @@
+#include "platform/atomic_file.h"
 #include "platform/registry.h"
 #include "scratch_home.h"
 
@@ -6,6 +7,8 @@
 #include <QFileInfo>
 
 #include <gtest/gtest.h>
+
+#include <cerrno>
 
 using qel::RegHive;
 using qel::RegistryKey;
@@ -156,6 +159,14 @@ TEST(Registry, FailedWritesAreReportedAndNotSeen)
     ASSERT_TRUE(QDir().rename(folder + QStringLiteral(".bak"), folder));
     ASSERT_TRUE(key.open(QStringLiteral("Software\\QEL"), false));
     EXPECT_EQ(key.value(QStringLiteral("a")).text, QStringLiteral("1"));
+
+    // A full disk is named as such, with the file.
+    qel::SimulateWriteFailure(ENOSPC);
+    EXPECT_FALSE(key.writeString(QStringLiteral("b"), QStringLiteral("2")));
+    qel::SimulateWriteFailure(0);
+    EXPECT_EQ(key.error(), QStringLiteral("Nie można zapisać pliku rejestru %1: brak miejsca na dysku")
+                               .arg(qel::HiveFilePath(RegHive::LocalMachine)));
+    EXPECT_FALSE(key.hasValue(QStringLiteral("b")));
 
     // A hive file that cannot be read is never replaced by what little is known.
     const QString path = qel::HiveFilePath(RegHive::Users);
