@@ -43,7 +43,10 @@ case "$mode" in
   bench)
     cmake -S . -B build-bench -G Ninja -DCMAKE_BUILD_TYPE=Release -DMIRTAL_TESTS=OFF -DMIRTAL_BENCH=ON >/dev/null
     cmake --build build-bench
-    for b in build-bench/bench/bench_*; do QT_QPA_PLATFORM=offscreen "$b" "$@"; done
+    # Only the programs: the build also leaves bench_*_autogen folders there.
+    for b in build-bench/bench/bench_*; do
+      if [ -f "$b" ] && [ -x "$b" ]; then QT_QPA_PLATFORM=offscreen "$b" "$@"; fi
+    done
     ;;
   *)
     echo "usage: setup.sh run|test|bench" >&2

@@ -169,6 +169,12 @@ bool ClickComponent(QWidget* window, const QString& name, QString* error)
             }
         }
     }
+    const qsizetype colon = name.lastIndexOf(u':');
+    int index = 0;
+    if (!o && colon > 0 && ParseIndex(name.mid(colon + 1), &index)) {
+        // "NAME:INDEX": an item of a tab set, list or combo box, chosen as a click would.
+        return SetComponent(window, name.left(colon), name.mid(colon + 1), error);
+    }
     if (!o)
         return Fail(error, QStringLiteral("no component named %1").arg(name));
     if (auto* button = qobject_cast<QAbstractButton*>(o)) {

@@ -19,6 +19,8 @@ QObject* FindComponent(QWidget* window, const QString& name);
 // Edits and calculator edits take their text, check boxes and radio buttons 0/1,
 // combo boxes and tab sets an index, date edits yyyy-mm-dd.
 bool SetComponent(QWidget* window, const QString& name, const QString& value, QString* error = nullptr);
+// Presses a component by its name or, when none has it, by its caption (without
+// "&"); "NAME:INDEX" chooses an item of a tab set, list or combo box.
 bool ClickComponent(QWidget* window, const QString& name, QString* error = nullptr);
 
 // The text a component shows; a null QString when it shows none.

@@ -5,6 +5,7 @@
 
 #include <QApplication>
 #include <QCalendarWidget>
+#include <QLocale>
 #include <QKeyEvent>
 #include <QRegularExpression>
 #include <QScreen>
@@ -188,7 +189,10 @@ QCalendarWidget* DateEdit::calendar()
         auto* layout = new QVBoxLayout(popup_);
         layout->setContentsMargins(1, 1, 1, 1);
         calendar_ = new QCalendarWidget(popup_);
+        // Polish month and weekday names, Monday first, no week numbers.
+        calendar_->setLocale(QLocale(QLocale::Polish, QLocale::Poland));
         calendar_->setFirstDayOfWeek(Qt::Monday);
+        calendar_->setVerticalHeaderFormat(QCalendarWidget::NoVerticalHeader);
         calendar_->setGridVisible(true);
         layout->addWidget(calendar_);
         connect(calendar_, &QCalendarWidget::clicked, this, &DateEdit::pick);

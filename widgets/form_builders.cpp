@@ -4,6 +4,7 @@
 #include "widgets/named.h"
 
 #include <QLabel>
+#include <QLineEdit>
 
 namespace qel {
 
@@ -26,6 +27,17 @@ CalcEdit* AmountEdit(const char* name, QWidget* parent)
     auto* edit = Named(name, new CalcEdit(parent));
     edit->setDisplayFormat(QStringLiteral(",0.00 zł"));
     return edit;
+}
+
+void FocusFirstInput(QWidget* window)
+{
+    for (QWidget* w = window->nextInFocusChain(); w && w != window; w = w->nextInFocusChain()) {
+        if (qobject_cast<QLineEdit*>(w) && w->isVisibleTo(window) && w->isEnabled() &&
+            (w->focusPolicy() & Qt::TabFocus)) {
+            w->setFocus(Qt::OtherFocusReason);
+            return;
+        }
+    }
 }
 
 }  // namespace qel

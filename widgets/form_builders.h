@@ -15,4 +15,8 @@ QLabel* BoldLabel(const char* name, QWidget* parent);
 // A calculator edit for an amount in złoty (",0.00 zł").
 CalcEdit* AmountEdit(const char* name, QWidget* parent);
 
+// Gives the focus to the window's first field that takes typing (in the tab
+// order, shown and enabled), as a form opens.
+void FocusFirstInput(QWidget* window);
+
 }  // namespace qel

@@ -133,6 +133,7 @@ TeKalkulatorPodatkowy::TeKalkulatorPodatkowy(QWidget* parent) : QDialog(parent)
                     QStringLiteral("cbRodzajRyczaltu.ItemIndex")});
     storage_->restoreQuietly(updating_);
     cbFormulaChange();
+    qel::FocusFirstInput(this);
 }
 
 TeKalkulatorPodatkowy::~TeKalkulatorPodatkowy() = default;

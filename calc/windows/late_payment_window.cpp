@@ -127,6 +127,7 @@ TeKalkulatorOdsetkowy::TeKalkulatorOdsetkowy(QWidget* parent) : QDialog(parent)
                     QStringLiteral("cbPrzesunTermin.Checked"), QStringLiteral("cbPodmiotLeczniczy.Checked")});
     storage_->restoreQuietly(updating_);
     tsClick();
+    qel::FocusFirstInput(this);
 }
 
 TeKalkulatorOdsetkowy::~TeKalkulatorOdsetkowy() = default;

@@ -5,6 +5,8 @@
 #include <QApplication>
 #include <QCalendarWidget>
 #include <QKeyEvent>
+#include <QTableView>
+#include <QToolButton>
 
 using qel::DateEdit;
 using qel::ParseTypedDate;
@@ -122,6 +124,23 @@ TEST(DateEdit, CalendarDropsDownOnTodayAndPicksADate)
 
     e.showCalendar();
     EXPECT_EQ(e.calendar()->selectedDate(), QDate(2002, 7, 30));
+}
+
+TEST(DateEdit, CalendarSpeaksPolishAndStartsOnMonday)
+{
+    DateEdit e;
+    e.showCalendar();
+    QCalendarWidget* c = e.calendar();
+    EXPECT_EQ(c->locale().language(), QLocale::Polish);
+    EXPECT_EQ(c->firstDayOfWeek(), Qt::Monday);
+    EXPECT_EQ(c->verticalHeaderFormat(), QCalendarWidget::NoVerticalHeader);
+    const auto* month = c->findChild<QToolButton*>(QStringLiteral("qt_calendar_monthbutton"));
+    ASSERT_NE(month, nullptr);
+    EXPECT_EQ(month->text(), QStringLiteral("grudzień"));
+    const auto* days = c->findChild<QTableView*>(QStringLiteral("qt_calendar_calendarview"));
+    ASSERT_NE(days, nullptr);
+    // Row 0 holds the weekday names: Monday first, in Polish.
+    EXPECT_EQ(days->model()->data(days->model()->index(0, 0)).toString(), QStringLiteral("pon."));
 }
 
 TEST(DateEdit, TextPropertyParsesWhatItShows)

@@ -27,12 +27,34 @@ struct Action {
     QString value;
 };
 
+const char kUsage[] =
+    "usage: snapshot WINDOW [--set NAME=VALUE]... [--click NAME]... "
+    "[--answer ok|cancel|yes|no|text:VALUE|file:PATH]... [--arg TEXT]... [--dump] [--png FILE]\n";
+
 int Usage()
 {
-    std::fputs("usage: snapshot WINDOW [--set NAME=VALUE]... [--click NAME]... "
-               "[--answer ok|cancel|yes|no|text:VALUE|file:PATH]... [--arg TEXT]... [--dump] [--png FILE]\n",
-               stderr);
+    std::fputs(kUsage, stderr);
     return 2;
+}
+
+int Help()
+{
+    std::fputs(kUsage, stdout);
+    std::fputs("\n"
+               "  --set NAME=VALUE  edits take the text, check boxes 0/1, combo boxes, lists and tab\n"
+               "                    sets an index, date edits yyyy-mm-dd, a grid cell NAME[ROW,COL]=TEXT\n"
+               "  --click NAME      presses a component by its name or its caption (without \"&\");\n"
+               "                    NAME:INDEX chooses an item of a tab set, list or combo box\n"
+               "  --answer A        answers the next dialog: ok, cancel, yes, no, text:VALUE, file:PATH\n"
+               "  --arg TEXT        what the window is opened on\n"
+               "  --dump            prints CAPTION, the named components, DIALOG, FOCUS, GEOMETRY and MAIL lines\n"
+               "  --png FILE        draws the window\n"
+               "  --help            this text\n"
+               "\nwindows:\n  TeMain (after the real start-up)\n",
+               stdout);
+    for (const WindowEntry& e : WindowCatalog())
+        std::printf("  %s\n", qPrintable(e.name));
+    return 0;
 }
 
 }  // namespace
@@ -53,6 +75,8 @@ int main(int argc, char** argv)
     const QStringList args = QCoreApplication::arguments();
     if (args.size() < 2)
         return Usage();
+    if (args.contains(QStringLiteral("--help")) || args.contains(QStringLiteral("-h")))
+        return Help();
     const QString windowName = args[1];
     QList<Action> actions;
     QStringList answers;
@@ -129,6 +153,10 @@ int main(int argc, char** argv)
     if (dump) {
         DumpComponents(window, out);
         recorder.print(out);
+        const QWidget* focus = QApplication::focusWidget();
+        out << "FOCUS\t" << (focus ? focus->objectName() : QString()) << '\n';
+        const QRect g = window->frameGeometry();
+        out << "GEOMETRY\t" << g.x() << ' ' << g.y() << ' ' << g.width() << ' ' << g.height() << '\n';
         for (const qel::MailMessage& m : mail.messages())
             out << "MAIL\t" << m.address << '\t' << m.name << '\t' << m.subject << '\t' << EscapeLineEnds(m.body)
                 << '\n';

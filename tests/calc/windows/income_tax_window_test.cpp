@@ -61,6 +61,14 @@ TEST_F(KalkulatorPodatkowyTest, RecomputesOnEveryInput)
     EXPECT_EQ(Shown(w, "lbDochod"), "17 965,68 zł");
 }
 
+TEST_F(KalkulatorPodatkowyTest, OpensWithTheFirstAmountFocused)
+{
+    TeKalkulatorPodatkowy w;
+    w.show();
+    ASSERT_NE(w.focusWidget(), nullptr);
+    EXPECT_EQ(w.focusWidget()->objectName(), QStringLiteral("eWynagrodzenie"));
+}
+
 TEST_F(KalkulatorPodatkowyTest, FlatRateShowsItsKindAndSkipsTheHealthDeduction)
 {
     TeKalkulatorPodatkowy w;

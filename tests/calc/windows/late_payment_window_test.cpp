@@ -44,6 +44,13 @@ TEST_F(KalkulatorOdsetkowyTest, SameDayGivesNoInterest)
     EXPECT_EQ(shown("lbKiedy"), shown("lbKiedy2"));
 }
 
+TEST_F(KalkulatorOdsetkowyTest, OpensWithThePrincipalFocused)
+{
+    w.show();
+    ASSERT_NE(w.focusWidget(), nullptr);
+    EXPECT_EQ(w.focusWidget()->objectName(), QStringLiteral("ceKwotaGlowna"));
+}
+
 TEST_F(KalkulatorOdsetkowyTest, StatutoryJuly2002SplitsAtTheRateChange)
 {
     set("ts", "1");
