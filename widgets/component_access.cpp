@@ -204,7 +204,7 @@ QString ComponentText(const QObject* o)
     if (auto* label = qobject_cast<const QLabel*>(o))
         return label->text();
     if (auto* edit = qobject_cast<const QLineEdit*>(o))
-        return edit->text();
+        return edit->echoMode() == QLineEdit::Normal ? edit->text() : edit->displayText();  // passwords stay hidden
     if (auto* box = qobject_cast<const QCheckBox*>(o))
         return box->text() + (box->isChecked() ? QStringLiteral(" [x]") : QStringLiteral(" [ ]"));
     if (auto* radio = qobject_cast<const QRadioButton*>(o))

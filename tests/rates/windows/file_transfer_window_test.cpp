@@ -221,6 +221,8 @@ TEST_F(TransferTest, ProxySettingsPersistAndReachTheRequest)
     }
     TeAkt d;
     EXPECT_EQ(ComponentText(&d, QStringLiteral("eProxy")), QStringLiteral("127.0.0.1"));
+    ASSERT_TRUE(SetComponent(&d, QStringLiteral("eProxyPassword"), QStringLiteral("tajne")));
+    EXPECT_NE(ComponentText(&d, QStringLiteral("eProxyPassword")), QStringLiteral("tajne"));  // the dump never shows it
     EXPECT_TRUE(d.findChild<QWidget*>(QStringLiteral("eProxyPort"))->isEnabled());
     d.setTransfer(QStringLiteral("http://kursy.example/tabela"), qel::DefaultDatabaseFolder() + QStringLiteral("p.txt"));
     ClickComponent(&d, QStringLiteral("bPobierz"));
