@@ -32,7 +32,7 @@ constexpr FunctionWindow kWindows[] = {
     {LauncherFunction::Contractors, "TeDaneKontrahenci"},
     {LauncherFunction::Journal, "TeDziennik"},
     {LauncherFunction::BackupOptions, "TeOpcjeKopiiZapasowych"},
-    {LauncherFunction::PrintOptions, "TeOpcjeDrukowania"},
+    {LauncherFunction::PrintOptions, "TeUstawieniaDrukowania"},
     {LauncherFunction::AutoUpdate, "TeAktualizacja"},
     {LauncherFunction::TechnicalContact, "TeKontaktTechniczny"},
     {LauncherFunction::About, "TeOProgramie"},

@@ -7,6 +7,8 @@
 #include "controls/splash.h"
 #include "core/database.h"
 #include "dialogs/warning_dialog.h"
+#include "print/windows/print_settings_windows.h"
+#include "print/windows/printer_dialog_window.h"
 #include "rates/rate_download.h"
 #include "rates/windows/file_transfer_window.h"
 #include "rates/windows/rate_sheet_window.h"
@@ -23,7 +25,10 @@ const std::vector<WindowEntry>& WindowCatalog()
         {QStringLiteral("TeKalkulatorPodatkowy"), [](const QStringList&) -> QWidget* { return new TeKalkulatorPodatkowy; }},
         {QStringLiteral("TeKalkulatorStopyRzeczywistej"), [](const QStringList&) -> QWidget* { return new TeKalkulatorStopyRzeczywistej; }},
         {QStringLiteral("TeKontaktTechniczny"), [](const QStringList& a) -> QWidget* { return new TeKontaktTechniczny(a.value(0, QStringLiteral("Mirtal"))); }},
+        {QStringLiteral("TeOpcjeDruku"), [](const QStringList&) -> QWidget* { return new TeOpcjeDruku; }},
+        {QStringLiteral("TeQelPrinterDialog"), [](const QStringList& a) -> QWidget* { return new TeQelPrinterDialog(a.value(0, QStringLiteral("Wydruk z programu"))); }},
         {QStringLiteral("TeQelWarningDialog"), [](const QStringList& a) -> QWidget* { auto* d = new TeQelWarningDialog; d->SetupFromMessage(QString(a.value(0)).replace(QStringLiteral("\\r\\n"), QStringLiteral("\r\n")), a.value(1), a.value(2)); return d; }},
+        {QStringLiteral("TeUstawieniaDrukowania"), [](const QStringList&) -> QWidget* { return new TeUstawieniaDrukowania; }},
         {QStringLiteral("TeWaluty"), [](const QStringList&) -> QWidget* { return new TeWaluty; }},
     };
     return catalog;

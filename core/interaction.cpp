@@ -87,7 +87,7 @@ Reply ScriptedPrompts::next(const Prompt& prompt)
         r.index = prompt.index;
     if (prompt.kind == Prompt::Kind::Input && r.text.isEmpty() && r.result == mrOk)
         r.text = prompt.value;
-    if (prompt.kind == Prompt::Kind::Window && prompt.dialog && r.act)
+    if ((prompt.kind == Prompt::Kind::Window || prompt.kind == Prompt::Kind::Printer) && prompt.dialog && r.act)
         r.act(*prompt.dialog);
     return r;
 }

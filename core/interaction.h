@@ -47,7 +47,7 @@ struct Reply {
     QString text;   // typed text or chosen path
     int index = -1; // chosen item
     bool dontShowAgain = false;
-    // For a Window prompt under a script: run against the window instead of showing it.
+    // For a Window or Printer prompt under a script: run against the window instead of showing it.
     std::function<void(QDialog&)> act;
 
     bool accepted() const { return result == mrOk || result == mrYes; }

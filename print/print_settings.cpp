@@ -212,14 +212,6 @@ void InitPrintSettings()
     LoadInvoiceSet();
 }
 
-void ResetPrintSettings()
-{
-    PrintSettingsState& st = State();
-    st.initCount = 0;
-    st.settings = PrintSettings();
-    st.invoice = InvoiceSet();
-}
-
 void LoadPrintSettings()
 {
     const QString sec = QString::fromUtf16(kPrintSection);

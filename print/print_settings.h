@@ -12,7 +12,7 @@
 // The print settings: margins, the style fonts of documents, punch marks and
 // the options that the family's form modules keep in the same registry block
 // (section "-Druki"), and the invoice set (section "-Faktury") with the invoice
-// style fonts and margins. One copy lives for the run (CurrentPrintSettings);
+// style fonts and margins. One copy lives in the run's session (CurrentPrintSettings);
 // start-up calls InitPrintSettings, the option windows change the copy and
 // save it.
 namespace qel {
@@ -98,8 +98,6 @@ InvoiceSet& CurrentInvoiceSet();
 // Once per run (repeated calls do nothing): defaults, then the "-Druki" block
 // and the invoice set from the registry.
 void InitPrintSettings();
-// Back to the state before InitPrintSettings (for tests and a new run).
-void ResetPrintSettings();
 
 // Reads "-Druki" into the run's copy (missing keys keep their defaults) and
 // marks it loaded. The fonts come back black (the red form font red); the

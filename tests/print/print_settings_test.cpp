@@ -1,6 +1,7 @@
 #include "print/print_settings.h"
 
 #include "core/log_file.h"
+#include "core/session.h"
 #include "core/settings.h"
 #include "scratch_home.h"
 
@@ -13,13 +14,10 @@ namespace {
 
 class PrintSettingsTest : public testing::Test {
 protected:
-    void SetUp() override { qel::ResetPrintSettings(); }
-    void TearDown() override
-    {
-        qel::RemoveDocumentFonts();
-        qel::ResetPrintSettings();
-    }
+    void TearDown() override { qel::RemoveDocumentFonts(); }
+
     ScratchHome home{"2002-12-21T15:30:00"};
+    qel::SessionScope session;
 };
 
 TEST_F(PrintSettingsTest, WindowsFacesFallBackToTheirMetricTwins)
@@ -79,7 +77,7 @@ TEST_F(PrintSettingsTest, OptionsComeBackAfterARestart)
     EXPECT_EQ(qel::ReadSetting(QStringLiteral("-Druki"), QStringLiteral("Zapisano")),
               QStringLiteral("21-12-2002 15:30:00"));
 
-    qel::ResetPrintSettings();
+    qel::SessionScope restart;
     qel::InitPrintSettings();
     const qel::PrintSettings& r = qel::CurrentPrintSettings();
     EXPECT_EQ(r.interestRate, Money::FromZloty(30));

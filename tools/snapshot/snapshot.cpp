@@ -1,4 +1,4 @@
-// snapshot WINDOW [--set NAME=VALUE]... [--click NAME]... [--answer ok|cancel|yes|no|text:VALUE|file:PATH]...
+// snapshot WINDOW [--set NAME=VALUE]... [--click NAME]... [--answer ok|cancel|yes|no|text:VALUE|file:PATH|print:FILE.pdf|preview:DIR]...
 //                 [--arg TEXT]... [--dump] [--png FILE]
 // Opens one of the program's windows offscreen, acts on it as a user would and
 // prints or draws what it shows.
@@ -29,7 +29,8 @@ struct Action {
 
 const char kUsage[] =
     "usage: snapshot WINDOW [--set NAME=VALUE]... [--click NAME]... "
-    "[--answer ok|cancel|yes|no|text:VALUE|file:PATH]... [--arg TEXT]... [--dump] [--png FILE]\n";
+    "[--answer ok|cancel|yes|no|text:VALUE|file:PATH|print:FILE.pdf|preview:DIR]... [--arg TEXT]... [--dump] "
+    "[--png FILE]\n";
 
 int Usage()
 {
@@ -45,7 +46,9 @@ int Help()
                "                    sets an index, date edits yyyy-mm-dd, a grid cell NAME[ROW,COL]=TEXT\n"
                "  --click NAME      presses a component by its name or its caption (without \"&\");\n"
                "                    NAME:INDEX chooses an item of a tab set, list or combo box\n"
-               "  --answer A        answers the next dialog: ok, cancel, yes, no, text:VALUE, file:PATH\n"
+               "  --answer A        answers the next dialog: ok, cancel, yes, no, text:VALUE, file:PATH;\n"
+               "                    the printer dialog: print:FILE.pdf (prints to that PDF file) or\n"
+               "                    preview:DIR (the preview writes DIR/page-N.png, closes without printing)\n"
                "  --arg TEXT        what the window is opened on\n"
                "  --dump            prints CAPTION, the named components, DIALOG, FOCUS, GEOMETRY and MAIL lines\n"
                "  --png FILE        draws the window\n"
