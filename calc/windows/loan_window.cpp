@@ -14,6 +14,7 @@
 #include "widgets/calc_edit.h"
 #include "widgets/clipboard.h"
 #include "widgets/date_edit.h"
+#include "widgets/form_builders.h"
 
 #include <QDesktopServices>
 #include <QGridLayout>
@@ -43,22 +44,6 @@ constexpr int kPrintPlannedDay = 30;
 struct LoanMailPart {
     QString lastAddress;
 };
-
-QLabel* NamedLabel(const char* name, const char* text, QWidget* parent)
-{
-    auto* label = new QLabel(QString::fromUtf8(text), parent);
-    label->setObjectName(QString::fromLatin1(name));
-    return label;
-}
-
-QLabel* BoldLabel(const char* name, QWidget* parent)
-{
-    QLabel* label = NamedLabel(name, "", parent);
-    QFont f = label->font();
-    f.setBold(true);
-    label->setFont(f);
-    return label;
-}
 
 struct NumberFormat {
     const char* picture;
@@ -137,27 +122,27 @@ TeKalkulatorStopyRzeczywistej::TeKalkulatorStopyRzeczywistej(QWidget* parent) : 
     bPrzeliczBezHarmonogramu->setObjectName(QStringLiteral("bPrzeliczBezHarmonogramu"));
     bPrzeliczBezHarmonogramu->setAutoDefault(false);
 
-    lbProwizja = NamedLabel("lbProwizja", "", this);
-    lbKredytProcent = NamedLabel("lbKredytProcent", "", this);
-    lbDoWziecia = NamedLabel("lbDoWziecia", "", this);
-    lbKosztCalkowity = BoldLabel("lbKosztCalkowity", this);
-    lbKosztCalkProc = NamedLabel("lbKosztCalkProc", "", this);
-    lbStopaRzeczywista = BoldLabel("lbStopaRzeczywista", this);
+    lbProwizja = qel::NamedLabel("lbProwizja", "", this);
+    lbKredytProcent = qel::NamedLabel("lbKredytProcent", "", this);
+    lbDoWziecia = qel::NamedLabel("lbDoWziecia", "", this);
+    lbKosztCalkowity = qel::BoldLabel("lbKosztCalkowity", this);
+    lbKosztCalkProc = qel::NamedLabel("lbKosztCalkProc", "", this);
+    lbStopaRzeczywista = qel::BoldLabel("lbStopaRzeczywista", this);
 
     auto* form = new QGridLayout;
     form->setHorizontalSpacing(8);
     form->setVerticalSpacing(4);
     int row = 0;
-    form->addWidget(NamedLabel("lbOpisKredytKwota", "Suma kredytu:", this), row, 0);
+    form->addWidget(qel::NamedLabel("lbOpisKredytKwota", "Suma kredytu:", this), row, 0);
     form->addWidget(ceKredytKwota, row++, 1);
-    form->addWidget(NamedLabel("lbOpisKredytIloscRat", "Ilość rat:", this), row, 0);
+    form->addWidget(qel::NamedLabel("lbOpisKredytIloscRat", "Ilość rat:", this), row, 0);
     form->addWidget(ceKredytIloscRat, row++, 1);
-    form->addWidget(NamedLabel("lbOpisKredytProcent", "Oprocentowanie stałe:", this), row, 0);
+    form->addWidget(qel::NamedLabel("lbOpisKredytProcent", "Oprocentowanie stałe:", this), row, 0);
     form->addWidget(ceKredytProcent, row, 1);
     form->addWidget(lbKredytProcent, row++, 2);
-    form->addWidget(NamedLabel("lbOpisKredytData", "Dzień udzielenia:", this), row, 0);
+    form->addWidget(qel::NamedLabel("lbOpisKredytData", "Dzień udzielenia:", this), row, 0);
     form->addWidget(deKredytData, row++, 1);
-    form->addWidget(NamedLabel("lbOpisFormula", "Formuła spłaty:", this), row, 0, Qt::AlignTop);
+    form->addWidget(qel::NamedLabel("lbOpisFormula", "Formuła spłaty:", this), row, 0, Qt::AlignTop);
     form->addLayout(MarkupRadioRow(rbRatyMalejace, QStringLiteral("rbRatyMalejace"),
                                    QStringLiteral("<b>raty malejące</b>, stała spłata kapitału"), this),
                     row++, 1, 1, 2);
@@ -167,25 +152,25 @@ TeKalkulatorStopyRzeczywistej::TeKalkulatorStopyRzeczywistej(QWidget* parent) : 
     form->addLayout(MarkupRadioRow(rbLinia, QStringLiteral("rbLinia"),
                                    QStringLiteral("linia kredytowa, rozliczenie na koniec"), this),
                     row++, 1, 1, 2);
-    form->addWidget(NamedLabel("lbOpisCoIleMcy", "Raty co:", this), row, 0);
+    form->addWidget(qel::NamedLabel("lbOpisCoIleMcy", "Raty co:", this), row, 0);
     form->addWidget(ceCoIleMcy, row++, 1);
-    form->addWidget(NamedLabel("lbOpisProwizja", "Prowizja:", this), row, 0);
+    form->addWidget(qel::NamedLabel("lbOpisProwizja", "Prowizja:", this), row, 0);
     form->addWidget(ceProwizja, row, 1);
     form->addWidget(lbProwizja, row++, 2);
-    form->addWidget(NamedLabel("lbOpisOplata", "Opłata:", this), row, 0);
+    form->addWidget(qel::NamedLabel("lbOpisOplata", "Opłata:", this), row, 0);
     form->addWidget(ceOplata, row, 1);
     form->addWidget(lbDoWziecia, row++, 2);
-    form->addWidget(NamedLabel("lbOpisIleLatPrzestepnych", "Lat przestępnych po drodze:", this), row, 0);
+    form->addWidget(qel::NamedLabel("lbOpisIleLatPrzestepnych", "Lat przestępnych po drodze:", this), row, 0);
     form->addWidget(ceIleLatPrzestepnych, row++, 1);
     auto* compute = new QHBoxLayout;
     compute->addWidget(bPrzelicz);
     compute->addWidget(bPrzeliczBezHarmonogramu);
     compute->addStretch();
     form->addLayout(compute, row++, 0, 1, 3);
-    form->addWidget(NamedLabel("lbOpisKosztCalkowity", "Całkowity koszt kredytu:", this), row, 0);
+    form->addWidget(qel::NamedLabel("lbOpisKosztCalkowity", "Całkowity koszt kredytu:", this), row, 0);
     form->addWidget(lbKosztCalkowity, row, 1);
     form->addWidget(lbKosztCalkProc, row++, 2);
-    form->addWidget(NamedLabel("lbOpisStopaRzeczywista", "Stopa rzeczywista:", this), row, 0);
+    form->addWidget(qel::NamedLabel("lbOpisStopaRzeczywista", "Stopa rzeczywista:", this), row, 0);
     form->addWidget(lbStopaRzeczywista, row++, 1);
     form->setColumnMinimumWidth(1, 140);
     form->setColumnStretch(2, 1);
@@ -242,7 +227,7 @@ TeKalkulatorStopyRzeczywistej::TeKalkulatorStopyRzeczywistej(QWidget* parent) : 
     top->addLayout(form, 1);
     top->addLayout(side);
 
-    lbKolejneSplaty = NamedLabel("lbKolejneSplaty", "Kolejne spłaty:", this);
+    lbKolejneSplaty = qel::NamedLabel("lbKolejneSplaty", "Kolejne spłaty:", this);
     sgRaty = new QTableWidget(0, 8, this);
     sgRaty->setObjectName(QStringLiteral("sgRaty"));
     sgRaty->horizontalHeader()->hide();
