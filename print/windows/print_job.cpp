@@ -40,7 +40,7 @@ struct JobState {
     QString title;
     PageGeometry page;
     QList<std::shared_ptr<PagePicture>> pages;
-    int printerPages = 0;
+    int pagesDrawn = 0;
     std::unique_ptr<QPainter> painter;
     DrawingState kept;
 };
@@ -83,6 +83,7 @@ void StartPreviewPage()
     JobState& job = Job();
     auto picture = std::make_shared<PagePicture>(job.page.printer.sheetWidth, job.page.printer.sheetHeight);
     job.pages.append(picture);
+    job.pagesDrawn = static_cast<int>(job.pages.size());
     job.painter = std::make_unique<QPainter>(picture.get());
     FillPageWhite();
 }
@@ -116,8 +117,9 @@ void EndPainter()
     }
 }
 
-// Leaves whatever an earlier job left open (a document that raised midway).
-void DropOpenJob()
+}  // namespace
+
+void AbortPrint()
 {
     JobState& job = Job();
     if (!job.open)
@@ -127,7 +129,10 @@ void DropOpenJob()
     EndPainter();
     job.pages.clear();
     job.open = false;
+    job.invoiceStyle = false;
 }
+
+namespace {
 
 QString AskPdfFile(const QString& title)
 {
@@ -296,7 +301,8 @@ bool ShowPrinterDialog(const QString& title, bool offerPreview)
 bool BeginPrint(const QString& title, bool punchMarks, bool invoiceStyle, bool marginsFromSettings)
 {
     JobState& job = Job();
-    DropOpenJob();
+    // Whatever an earlier job left open (a document that raised midway) goes.
+    AbortPrint();
     job.printed = false;
     QPrinter& printer = ProgramPrinter();
     if (printer.printerState() == QPrinter::Active) {
@@ -329,7 +335,7 @@ bool BeginPrint(const QString& title, bool punchMarks, bool invoiceStyle, bool m
         job.page = SetupPrinterPage();
     }
     job.open = true;
-    job.printerPages = 1;
+    job.pagesDrawn = 1;
     QPainter& p = *job.painter;
     p.setBackgroundMode(Qt::TransparentMode);
     p.setFont(ToQFont(invoiceStyle ? CurrentInvoiceSet().textFont : CurrentPrintSettings().textFont));
@@ -350,7 +356,7 @@ void NextPage()
         StartPreviewPage();
     } else {
         ProgramPrinter().newPage();
-        ++job.printerPages;
+        ++job.pagesDrawn;
     }
     DrawPunchMarks();
 }
@@ -395,8 +401,10 @@ int PageNumber()
     if (job.mode == PrintMode::Preview)
         return static_cast<int>(job.pages.size());
     // QPrinter does not count pages; the pages are counted as they are started.
-    return job.open ? job.printerPages : 0;
+    return job.open ? job.pagesDrawn : 0;
 }
+
+int LastJobPageCount() { return Job().pagesDrawn; }
 
 bool JobInvoiceStyle() { return Job().invoiceStyle; }
 PrintMode LastPrintMode() { return Job().mode; }

@@ -52,6 +52,9 @@ bool BeginPrint(const QString& title, bool punchMarks, bool invoiceStyle = false
 void NextPage();
 // Closes the job; in preview mode the preview window is shown first (modally).
 void EndPrint();
+// Drops an open job without printing or showing anything (a document that
+// failed midway); nothing else happens when no job is open.
+void AbortPrint();
 
 bool PrintJobOpen();
 // The job's painter; only while a job is open.
@@ -59,6 +62,8 @@ QPainter& PrintSurface();
 // The page geometry of the job's surface (the preview's at 96 dpi).
 const PageGeometry& PrintPage();
 int PageNumber();
+// The pages the last job drew, also after EndPrint.
+int LastJobPageCount();
 bool JobInvoiceStyle();
 
 // Mode and Printed of the last job: they keep their values after EndPrint
