@@ -69,6 +69,7 @@ bool PrintMarkup(const QString& title, const QString& text, const MarkupPrintOpt
 {
     if (options.startY == 0)
         BeginPrint(title, options.punchMarks, false, true);
+    // Not kept across lines: a page break of the preview replaces the surface.
     QPainter& p = PrintSurface();
     if (options.baseFont)
         p.setFont(*options.baseFont);
@@ -125,8 +126,8 @@ bool PrintMarkup(const QString& title, const QString& text, const MarkupPrintOpt
         } else if (halfPage) {
             cursor.top = (g.textArea.top + g.textArea.bottom) / 2;
             KeepDrawingState();
-            p.setPen(QPen(Qt::black, 0, Qt::DashLine));
-            p.drawLine(cursor.left, cursor.top, cursor.right, cursor.top);
+            PrintSurface().setPen(QPen(Qt::black, 0, Qt::DashLine));
+            PrintSurface().drawLine(cursor.left, cursor.top, cursor.right, cursor.top);
             cursor.top += g.MmToPixY(10);
             RestoreDrawingState();
         }

@@ -15,9 +15,10 @@
 namespace qel {
 namespace {
 
-int Measure(QPainter& p, const QString& text, const PageRect& box, MarkupMode mode = MarkupMode::Measure)
+// The surface is asked for every time: a page break of the preview replaces it.
+int Measure(const QString& text, const PageRect& box, MarkupMode mode = MarkupMode::Measure)
 {
-    return RenderMarkup(p, text, box.toQRect(), mode).height;
+    return RenderMarkup(PrintSurface(), text, box.toQRect(), mode).height;
 }
 
 struct TableFonts {
@@ -88,10 +89,9 @@ void DrawLabelValueLine(int* y, const QString& left, const QString& right, const
 
 void LayoutTable(int* y, const PageRect& area, QStringList& rows, const TableOptions& o)
 {
-    QPainter& p = PrintSurface();
     const PageGeometry& g = PrintPage();
     const TableFonts fonts = FontsOfJob();
-    p.setFont(fonts.body);
+    PrintSurface().setFont(fonts.body);
 
     QString heading;
     QString footer;
@@ -107,9 +107,9 @@ void LayoutTable(int* y, const PageRect& area, QStringList& rows, const TableOpt
     PageRect tableArea = area;
     PageRect footerBox = area;
     if (!heading.isEmpty())
-        tableArea.top = area.top + Measure(p, heading, area) + g.MmToPixY(20);
+        tableArea.top = area.top + Measure(heading, area) + g.MmToPixY(20);
     if (!footer.isEmpty())
-        footerBox.top = tableArea.bottom = area.bottom - Measure(p, footer, area) - g.MmToPixY(20);
+        footerBox.top = tableArea.bottom = area.bottom - Measure(footer, area) - g.MmToPixY(20);
 
     int columns = 1;
     for (const QString& row : std::as_const(rows))
@@ -140,9 +140,9 @@ void LayoutTable(int* y, const PageRect& area, QStringList& rows, const TableOpt
     const int padY = g.MmToPixY(o.padY);
     QList<int> widths(columns, 0);
     for (int r = 0; r < rowCount; ++r) {
-        p.setFont(rowFont(r));
+        PrintSurface().setFont(rowFont(r));
         for (int c = 0; c < columns; ++c) {
-            const MarkupResult m = RenderMarkup(p, cells[r][c], tableArea.toQRect(), MarkupMode::Measure);
+            const MarkupResult m = RenderMarkup(PrintSurface(), cells[r][c], tableArea.toQRect(), MarkupMode::Measure);
             widths[c] = std::max(widths[c], m.width + 4 * padX);
         }
     }
@@ -155,10 +155,10 @@ void LayoutTable(int* y, const PageRect& area, QStringList& rows, const TableOpt
 
     QList<int> heights(rowCount, 0);
     for (int r = 0; r < rowCount; ++r) {
-        p.setFont(rowFont(r));
+        PrintSurface().setFont(rowFont(r));
         for (int c = 0; c < columns; ++c) {
             const PageRect box{0, 0, widths[c] - 2 * padX, 1};
-            heights[r] = std::max(heights[r], Measure(p, cells[r][c], box) + 2 * padY);
+            heights[r] = std::max(heights[r], Measure(cells[r][c], box) + 2 * padY);
         }
     }
 
@@ -177,13 +177,13 @@ void LayoutTable(int* y, const PageRect& area, QStringList& rows, const TableOpt
     bool firstPage = true;
     auto furniture = [&] {
         DrawImprint();
-        p.setFont(fonts.body);
+        PrintSurface().setFont(fonts.body);
         if (PageNumber() > 1)
             DrawPageNumberText(QString::number(PageNumber()));
         if (!heading.isEmpty() && firstPage && o.headingOnFirstPage)
-            Measure(p, heading, area, MarkupMode::Draw);
+            Measure(heading, area, MarkupMode::Draw);
         if (!footer.isEmpty())
-            Measure(p, footer, footerBox, MarkupMode::Draw);
+            Measure(footer, footerBox, MarkupMode::Draw);
     };
     furniture();
 
@@ -203,23 +203,23 @@ void LayoutTable(int* y, const PageRect& area, QStringList& rows, const TableOpt
             furniture();
         }
         for (int c = 0; c < columns; ++c) {
-            p.setFont(rowFont(r));
+            PrintSurface().setFont(rowFont(r));
             const PageRect box{x + padX, cy + padY, std::min(x + widths[c] - padX, area.right), cy + heights[r]};
-            Measure(p, cells[r][c], box, MarkupMode::Draw);
-            QPen pen = p.pen();
+            Measure(cells[r][c], box, MarkupMode::Draw);
+            QPen pen = PrintSurface().pen();
             pen.setWidth(0);
-            p.setPen(pen);
+            PrintSurface().setPen(pen);
             const bool inner = !noBorder(c, r);
             const int right = x + widths[c];
             const int bottom = cy + heights[r];
             if ((inner && o.innerVertical && c > 0) || (o.outerVertical && c == 0))
-                p.drawLine(x, cy, x, bottom);
+                PrintSurface().drawLine(x, cy, x, bottom);
             if ((inner && o.innerVertical && c < columns - 1) || (o.outerVertical && c == columns - 1))
-                p.drawLine(right, cy, right, bottom);
+                PrintSurface().drawLine(right, cy, right, bottom);
             if (inner && o.innerHorizontal)
-                p.drawLine(x, cy, right, cy);
+                PrintSurface().drawLine(x, cy, right, cy);
             if ((inner && o.innerHorizontal && r < rowCount - 1) || (o.bottomLine && r == rowCount - 1))
-                p.drawLine(x, bottom, right, bottom);
+                PrintSurface().drawLine(x, bottom, right, bottom);
             x = right;
         }
         cy += heights[r];
