@@ -1,5 +1,7 @@
 // Time from process start to the end of "/pierwszykrok" and to the launcher
-// shown (the snapshot tool runs the real start-up, shows the launcher and ends).
+// shown. Both run the real start-up inside the snapshot tool, which answers its
+// questions through the seam: with another copy of the program running, the
+// single-copy and family questions must not wait for a window nobody sees.
 
 #include <benchmark/benchmark.h>
 
@@ -35,7 +37,8 @@ void RunProgram(benchmark::State& state, const QString& program, const QStringLi
 
 void BM_FirstStepSwitch(benchmark::State& state)
 {
-    RunProgram(state, BuildDir() + QStringLiteral("/mirtal"), {QStringLiteral("/pierwszykrok")});
+    RunProgram(state, BuildDir() + QStringLiteral("/tools/snapshot"),
+               {QStringLiteral("TeMain"), QStringLiteral("--arg"), QStringLiteral("/pierwszykrok")});
 }
 BENCHMARK(BM_FirstStepSwitch)->Unit(benchmark::kMillisecond);
 

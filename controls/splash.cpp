@@ -64,8 +64,11 @@ TeDm_Splash::TeDm_Splash(QWidget* parent) : QWidget(parent, Qt::SplashScreen | Q
     light.setColor(QPalette::Window, QColor(0xE1, 0xEA, 0xF2));
     lbDescription->setPalette(light);
     texts->addWidget(lbDescription);
+    // "z" reads "of" a release date ("wersja 1.0.0.0   z 21 grudnia 2002"); comments
+    // that are no date would make no sentence after it, so they are left out.
+    const bool dated = !id.comments.isEmpty() && id.comments.front().isDigit();
     lbVersion = NewLabel(this, "lbVersion",
-                         QStringLiteral("   wersja ") + id.version + QStringLiteral("   z ") + id.comments);
+                         QStringLiteral("   wersja ") + id.version + (dated ? QStringLiteral("   z ") + id.comments : QString()));
     QFont bold = lbVersion->font();
     bold.setBold(true);
     lbVersion->setFont(bold);

@@ -38,6 +38,7 @@ public:
     QString lastRegistryError;
     QSet<QString> silencedRegistryKeys;
     QString showingRegistryKey;
+    bool registryFailureTold = false;  // once a run
 
     // The last message shown.
     bool lastMessageLost = false;

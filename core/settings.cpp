@@ -295,8 +295,16 @@ void ShowRegistryFailure(const QString& reason)
         silencedThisRun.insert(showing);
         return;
     }
+    // One failure rarely comes alone (every setting of the start-up fails the
+    // same way): the user is told once a run.
+    if (session.registryFailureTold)
+        return;
+    session.registryFailureTold = true;
     showing = key;
-    ShowSuppressibleMessage(QStringLiteral("Nie udała się wymiana danych z Rejestrem Windows! ") + reason, key, true);
+    ShowSuppressibleMessage(QStringLiteral("Nie udała się wymiana danych z Rejestrem Windows! ") + reason +
+                                QStringLiteral("\r\nUstawienia programu nie zostaną zapamiętane. Do końca tej pracy "
+                                               "z programem ten komunikat się nie powtórzy."),
+                            key, true);
     showing.clear();
 }
 

@@ -101,8 +101,9 @@ bool SaveSenderData(const QStringList& values);
 
 // ---- The registry failure message ----
 
-// Shows "Nie udała się wymiana danych z Rejestrem Windows! " + reason, silenced
-// through "DontShowAgain"/"RegSaveErr" + today's day number.
+// Shows "Nie udała się wymiana danych z Rejestrem Windows! " + reason and that
+// settings will not be kept, once a run; silenced through
+// "DontShowAgain"/"RegSaveErr" + today's day number.
 void ShowRegistryFailure(const QString& reason);
 
 }  // namespace qel

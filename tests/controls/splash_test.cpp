@@ -6,6 +6,8 @@
 
 #include <gtest/gtest.h>
 
+#include <QLabel>
+
 namespace {
 
 // Every test starts before the run's window exists.
@@ -34,6 +36,16 @@ TEST_F(Splash, TextAloneStaysUntilTheNextHalfSecondTick)
     s->Timer1Timer();
     EXPECT_FALSE(s->isVisible());
     EXPECT_FALSE(s->timerActive());
+}
+
+TEST_F(Splash, VersionLineMakesASentence)
+{
+    ShowProgress(QStringLiteral("Odczytuję dane..."));
+    const auto* version = TeDm_Splash::Instance(false)->findChild<QLabel*>(QStringLiteral("lbVersion"));
+    ASSERT_NE(version, nullptr);
+    // The program's comments are no date: no dangling "z" before them.
+    EXPECT_TRUE(version->text().startsWith(QStringLiteral("   wersja 1.")));
+    EXPECT_FALSE(version->text().contains(QStringLiteral(" z ")));
 }
 
 TEST_F(Splash, EstimateOnlyFromTheFourthStepBelowNinetyPercent)

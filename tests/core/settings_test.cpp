@@ -159,6 +159,7 @@ TEST(Settings, CombinedIniWins)
 
 TEST(Settings, RegistryFailureSilencedForTheDay)
 {
+    qel::SessionScope firstRun;
     ScratchHome home("2002-12-21T10:00:00");
     BreakHive(qel::RegHive::LocalMachine);
     qel::ScriptedPrompts script;
@@ -178,15 +179,32 @@ TEST(Settings, RegistryFailureSilencedForTheDay)
     EXPECT_FALSE(qel::RegWriteInteger(qel::kHiveLocalMachine, key, QStringLiteral("x"), 1));
     EXPECT_EQ(script.asked().size(), 1);  // silenced today
 
-    qputenv("QEL_NOW", "2002-12-22T08:00:00");
-    EXPECT_FALSE(qel::RegWriteString(qel::kHiveLocalMachine, key, QStringLiteral("x"), QStringLiteral("y")));
-    ASSERT_EQ(script.asked().size(), 2);
-    EXPECT_EQ(script.asked()[1].key, QStringLiteral("RegSaveErr37612"));
+    {
+        qel::SessionScope nextRun;
+        qputenv("QEL_NOW", "2002-12-22T08:00:00");
+        EXPECT_FALSE(qel::RegWriteString(qel::kHiveLocalMachine, key, QStringLiteral("x"), QStringLiteral("y")));
+        ASSERT_EQ(script.asked().size(), 2);
+        EXPECT_EQ(script.asked()[1].key, QStringLiteral("RegSaveErr37612"));
+    }
 
-    // Not ticked: the next failure asks again.
+    // Not ticked: the next run's failure asks again.
+    qel::SessionScope thirdRun;
     script.answer(qel::mrOk);
     EXPECT_FALSE(qel::RegWriteString(qel::kHiveLocalMachine, key, QStringLiteral("x"), QStringLiteral("y")));
     EXPECT_EQ(script.asked().size(), 3);
+}
+
+TEST(Settings, RegistryFailureIsToldOnceARunWithWhatItMeans)
+{
+    qel::SessionScope run;
+    ScratchHome home("2002-12-21T10:00:00");
+    BreakHive(qel::RegHive::CurrentUser);
+    qel::ScriptedPrompts script;
+    for (int i = 0; i < 9; ++i)
+        EXPECT_FALSE(qel::WriteSetting(kSection, QStringLiteral("v%1").arg(i), QStringLiteral("1")));
+    ASSERT_EQ(script.asked().size(), 1);
+    EXPECT_TRUE(script.asked()[0].detail.contains(QStringLiteral("Ustawienia programu nie zostaną zapamiętane.")))
+        << script.asked()[0].detail.toStdString();
 }
 
 TEST(Settings, SilencingHoldsWhenNoHiveCanBeWritten)
