@@ -94,8 +94,12 @@ void ApplySystemColours(QWidget* window)
         }
         if (w->inherits("qel::MarkupLabel") && Opaque(w))
             Recolour(w, QPalette::Window, windowColour, &windowText);
-        if (w->inherits("TqelColorButton"))
+        if (w->inherits("TqelColorButton")) {
+            // The button paints its face in its own colour: that colour must
+            // change too, or the window-coloured caption lands on white.
             Recolour(w, QPalette::Button, buttonShadow, &windowColour);
+            w->setProperty("Color", buttonShadow);
+        }
         if (qobject_cast<QLineEdit*>(w))
             Recolour(w, QPalette::Base, windowColour, &windowText);
     }

@@ -2,6 +2,7 @@
 #include "app/family_check.h"
 #include "app/launcher_actions.h"
 #include "app/low_colour.h"
+#include "app/window_catalog.h"
 #include "app/windows/launcher_window.h"
 #include "core/interaction.h"
 #include "core/messages.h"
@@ -24,6 +25,9 @@
 #include <QProcess>
 #include <QTimer>
 #include <gtest/gtest.h>
+
+#include <cstdlib>
+#include <memory>
 
 TEST(Launcher, LabelsMenuAndDate)
 {
@@ -100,6 +104,23 @@ TEST(LowColour, PanelsTakeTheButtonFace)
     auto* panel = qobject_cast<QWidget*>(FindComponent(&w, QStringLiteral("qelPanel2")));
     ASSERT_TRUE(panel);
     EXPECT_NE(panel->palette().color(QPalette::Window), QColor(0xF0, 0xF2, 0xE3));
+}
+
+TEST(LowColour, ColourButtonsTakeTheShadowWithAReadableCaption)
+{
+    ScratchHome home;
+    for (const char* name : {"TeKalkulatorOdsetkowy", "TeKalkulatorPodatkowy"}) {
+        std::unique_ptr<QWidget> w(CreateWindowByName(QString::fromLatin1(name)));
+        ASSERT_TRUE(w) << name;
+        ApplySystemColours(w.get());
+        auto* button = qobject_cast<QWidget*>(FindComponent(w.get(), QStringLiteral("bZamknij")));
+        ASSERT_TRUE(button) << name;
+        const QColor face = button->property("Color").value<QColor>();
+        const QColor caption = button->palette().color(QPalette::ButtonText);
+        EXPECT_NE(face, QColor(Qt::white)) << name;
+        // Readable: the caption and the face differ clearly in lightness.
+        EXPECT_GT(std::abs(face.lightness() - caption.lightness()), 60) << name;
+    }
 }
 
 TEST(FamilyCheck, KeepsOnlyOtherProgramsOfTheFamily)
