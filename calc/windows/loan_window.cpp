@@ -11,6 +11,8 @@
 #include "platform/clock.h"
 #include "platform/cp1250.h"
 #include "platform/paths.h"
+#include "print/windows/markup_printing.h"
+#include "print/windows/table_printing.h"
 #include "widgets/calc_edit.h"
 #include "widgets/clipboard.h"
 #include "widgets/date_edit.h"
@@ -34,11 +36,11 @@ namespace {
 
 const QString kLineEnd = QStringLiteral("\r\n");
 
-// The printed information and schedule wait for the print job; until then the
-// menu says when they come, as the launcher does for its missing functions.
-constexpr int kPrintPlannedYear = 2027;
-constexpr int kPrintPlannedMonth = 6;
-constexpr int kPrintPlannedDay = 30;
+// The update, the print options and the about window are not wired here yet; until then the menu says
+// when they come, as the launcher does for its missing functions.
+constexpr int kPlannedYear = 2027;
+constexpr int kPlannedMonth = 6;
+constexpr int kPlannedDay = 30;
 
 // The address mailed to last, kept for the run of the program.
 struct LoanMailPart {
@@ -267,7 +269,7 @@ TeKalkulatorStopyRzeczywistej::TeKalkulatorStopyRzeczywistej(QWidget* parent) : 
     connect(miZachowaj, &QAction::triggered, this, &TeKalkulatorStopyRzeczywistej::miZachowajClick);
     for (QAction* notYet : {miAktualizacja, miUstawieniaDruku, miOProgramie}) {
         connect(notYet, &QAction::triggered, this,
-                [] { ModuleNotYetActive(false, kPrintPlannedYear, kPrintPlannedMonth, kPrintPlannedDay); });
+                [] { ModuleNotYetActive(false, kPlannedYear, kPlannedMonth, kPlannedDay); });
     }
     connect(bWyslijMailem, &TqelClickableLabel::clicked, this, &TeKalkulatorStopyRzeczywistej::miWyslijMailemClick);
     connect(bMailemInformacja, &TqelClickableLabel::clicked, this,
@@ -461,10 +463,27 @@ void TeKalkulatorStopyRzeczywistej::sendMail(bool withSchedule)
 
 void TeKalkulatorStopyRzeczywistej::miDrukujInformacjeClick()
 {
-    ModuleNotYetActive(false, kPrintPlannedYear, kPrintPlannedMonth, kPrintPlannedDay);
+    qel::MarkupPrintOptions options;
+    options.lineSpacing = 4;
+    qel::PrintMarkup(QStringLiteral("Informacje o kredycie"), loanInfoText(), options);
 }
 
 void TeKalkulatorStopyRzeczywistej::miDrukujHarmonogramClick()
 {
-    ModuleNotYetActive(false, kPrintPlannedYear, kPrintPlannedMonth, kPrintPlannedDay);
+    // Every cell is followed by a TAB, so each row ends in an empty cell: that
+    // last column takes up the spare width and keeps the amounts together.
+    QString schedule = scheduleText();
+    schedule.replace(u'\t', QStringLiteral("|<right>"));
+    QStringList rows = schedule.split(kLineEnd);
+    if (!rows.isEmpty() && rows.last().isEmpty())
+        rows.removeLast();
+    if (!rows.isEmpty())
+        rows.removeFirst();
+    qel::TableOptions options;
+    options.headerRowSmall = true;
+    options.lastRowSmall = true;
+    options.tableTitle = loanInfoText();
+    options.stretchColumn = 8;
+    options.fixedColumns = {0};
+    qel::PrintTable(QStringLiteral("Harmonogram spłat"), rows, options);
 }

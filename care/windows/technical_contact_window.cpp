@@ -6,6 +6,8 @@
 #include "controls/user_data_grid.h"
 #include "controls/wizard_button.h"
 #include "core/messages.h"
+#include "print/print_settings.h"
+#include "print/windows/markup_printing.h"
 #include "text/markup_text.h"
 #include "widgets/component_access.h"
 #include "widgets/markup_label.h"
@@ -19,11 +21,11 @@
 
 namespace {
 
-// The print of the message waits for the print job; until then the wizard says
-// when it comes, as the launcher does for its missing functions.
-constexpr int kPrintPlannedYear = 2027;
-constexpr int kPrintPlannedMonth = 6;
-constexpr int kPrintPlannedDay = 30;
+// The order window is not here yet; until then the wizard says when it comes,
+// as the launcher does for its missing functions.
+constexpr int kOrdersPlannedYear = 2027;
+constexpr int kOrdersPlannedMonth = 6;
+constexpr int kOrdersPlannedDay = 30;
 
 enum Page { pgWitamy, pgDane, pgInformacje, pgMeritum, pgOdpowiedz, pgWyslij };
 
@@ -223,7 +225,7 @@ void TeKontaktTechniczny::checkPage(int index, bool& allow)
         if (subject() == ContactSubject::Orders) {
             allow = false;
             reject();
-            ModuleNotYetActive(false, kPrintPlannedYear, kPrintPlannedMonth, kPrintPlannedDay);
+            ModuleNotYetActive(false, kOrdersPlannedYear, kOrdersPlannedMonth, kOrdersPlannedDay);
         }
         break;
     case pgDane: {
@@ -280,7 +282,15 @@ void TeKontaktTechniczny::finish()
             QStringLiteral("Wybierz formę przesłania informacji do QEL!\r\n"
                            "Masz do wyboru kilka opcji, najszybciej będzie internetem."));
     if (rbPoczta->isChecked()) {
-        ModuleNotYetActive(false, kPrintPlannedYear, kPrintPlannedMonth, kPrintPlannedDay);
+        const QFont textFont = qel::ToQFont(qel::CurrentPrintSettings().textFont);
+        qel::MarkupPrintOptions options;
+        options.baseFont = &textFont;
+        if (!qel::PrintMarkup(QStringLiteral("Wiadomość dla QEL"), SupportPrintHeader() + composedDocument(),
+                              options))
+            return;
+        ShowMessage(QStringLiteral("*Wyślij wydruk do QEL faksem lub pocztą. Adres i numer faksu znajdziesz na "
+                                   "górze wydruku.\r\nOdpowiedź prześlemy tą samą drogą w ciągu kilkunastu dni."));
+        accept();
         return;
     }
     const QString text = MarkupToPlain(composedDocument(), false);

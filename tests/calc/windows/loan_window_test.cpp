@@ -4,12 +4,18 @@
 #include "core/session.h"
 #include "platform/cp1250.h"
 #include "platform/mail_program.h"
+#include "print/print_settings.h"
+#include "print/windows/print_job.h"
 #include "scratch_home.h"
 #include "widgets/component_access.h"
 
 #include <gtest/gtest.h>
 
+#include <QProcess>
+#include <QRegularExpression>
 #include <QTableWidget>
+
+#include <functional>
 
 #include <memory>
 
@@ -172,14 +178,77 @@ TEST_F(LoanWindowTest, SavesTheTextInWindows1250)
     EXPECT_TRUE(bytes.contains("Ilo\x9C\xE6 rat: 12\r\n"));
 }
 
-TEST_F(LoanWindowTest, PrintingSaysWhenItComes)
+// The pages of a PDF as poppler reads them back.
+QStringList PdfPages(const QString& path)
+{
+    QProcess pdftotext;
+    pdftotext.start(QStringLiteral("pdftotext"), {QStringLiteral("-layout"), path, QStringLiteral("-")});
+    EXPECT_TRUE(pdftotext.waitForFinished(30000));
+    QStringList pages = QString::fromUtf8(pdftotext.readAllStandardOutput()).split(u'\f');
+    if (!pages.isEmpty() && pages.last().trimmed().isEmpty())
+        pages.removeLast();
+    return pages;
+}
+
+// Answers the printer dialog with a PDF file and gives back its pages.
+QStringList PrintToPdf(const QString& pdf, const std::function<void()>& print)
 {
     qel::ScriptedPrompts prompts;
-    click("miDrukujInformacje");
-    click("bDrukujHarmonogram");
-    ASSERT_EQ(prompts.asked().size(), 2);
-    EXPECT_TRUE(prompts.asked()[0].text.contains(QStringLiteral("Ten moduł nie jest jeszcze")));
+    qel::Reply reply;
+    reply.result = qel::kPrinterDialogPrint;
+    reply.text = pdf;
+    prompts.answer(reply);
+    print();
+    EXPECT_EQ(prompts.asked().size(), 1);
+    EXPECT_TRUE(qel::LastJobReachedPaper());
+    return PdfPages(pdf);
 }
+
+TEST_F(LoanWindowTest, PrintsTheInformation)
+{
+    qel::InitPrintSettings();
+    enterExample();
+    click("bPrzelicz");
+    const QStringList pages =
+        PrintToPdf(home.file(QStringLiteral("informacja.pdf")), [&] { click("miDrukujInformacje"); });
+    ASSERT_EQ(pages.size(), 1);
+    EXPECT_TRUE(pages[0].contains(QStringLiteral("Suma kredytu: 1 000 zł"))) << pages[0].toStdString();
+    EXPECT_TRUE(pages[0].contains(QStringLiteral("Obliczona stopa rzeczywista: 20,25 %")));
+}
+
+// The schedule is one table row per instalment between the header and the
+// totals, below the information, continued over as many pages as it needs.
+struct ScheduleCase {
+    const char* instalments;
+    int rows;
+    bool severalPages;
+};
+
+class LoanSchedulePrintTest : public LoanWindowTest, public ::testing::WithParamInterface<ScheduleCase> {};
+
+TEST_P(LoanSchedulePrintTest, PrintsEveryInstalment)
+{
+    qel::InitPrintSettings();
+    enterExample();
+    set("ceKredytIloscRat", GetParam().instalments);
+    click("bPrzelicz");
+    const QStringList pages =
+        PrintToPdf(home.file(QStringLiteral("harmonogram.pdf")), [&] { click("bDrukujHarmonogram"); });
+    ASSERT_FALSE(pages.isEmpty());
+    EXPECT_EQ(pages.size() > 1, GetParam().severalPages) << pages.size();
+    EXPECT_TRUE(pages[0].contains(QStringLiteral("Obliczona stopa rzeczywista:")));
+    EXPECT_TRUE(pages[0].contains(QStringLiteral("suma odsetek")));
+    // Every instalment row holds its date; the information above holds the loan's.
+    static const QRegularExpression date(QStringLiteral("\\d\\d-\\d\\d-\\d{4}"));
+    int dates = 0;
+    for (const QString& page : pages)
+        dates += static_cast<int>(page.count(date));
+    EXPECT_EQ(dates, GetParam().rows + 1);
+    EXPECT_TRUE(pages.last().contains(QStringLiteral("1 000,00 zł")));
+}
+
+INSTANTIATE_TEST_SUITE_P(Instalments, LoanSchedulePrintTest,
+                         ::testing::Values(ScheduleCase{"12", 12, false}, ScheduleCase{"500", 500, true}));
 
 TEST_F(LoanWindowTest, RemembersItsInputs)
 {

@@ -4,13 +4,17 @@
 #include "controls/tab_set_flat.h"
 #include "controls/user_data_grid.h"
 #include "core/interaction.h"
+#include "core/session.h"
 #include "platform/mail_program.h"
+#include "print/print_settings.h"
+#include "print/windows/print_job.h"
 #include "scratch_home.h"
 #include "widgets/component_access.h"
 
 #include <gtest/gtest.h>
 
 #include <QPlainTextEdit>
+#include <QProcess>
 
 #include <memory>
 
@@ -53,6 +57,7 @@ protected:
     }
 
     ScratchHome home{"2002-12-21T15:30:00"};
+    qel::SessionScope session;
     std::unique_ptr<TeKontaktTechniczny> w = std::make_unique<TeKontaktTechniczny>(QStringLiteral("Mirtal"));
 };
 
@@ -125,6 +130,31 @@ TEST_F(TechnicalContactWindowTest, MailsTheMessageToSupportInPlainLetters)
     ASSERT_EQ(prompts.asked().size(), 1);
     EXPECT_TRUE(prompts.asked()[0].text.contains(QStringLiteral("przekazana do Twojego programu pocztowego")));
     EXPECT_EQ(w->result(), QDialog::Accepted);
+}
+
+TEST_F(TechnicalContactWindowTest, PrintsTheMessageForPostOrFax)
+{
+    qel::InitPrintSettings();
+    qel::ScriptedPrompts prompts;
+    reachTheLastPage();
+    set("rbPoczta", "1");
+    const QString pdf = home.file(QStringLiteral("wiadomosc.pdf"));
+    qel::Reply print;
+    print.result = qel::kPrinterDialogPrint;
+    print.text = pdf;
+    prompts.answer(print);
+    next();
+    ASSERT_EQ(prompts.asked().size(), 2);
+    EXPECT_EQ(prompts.asked()[0].text, QStringLiteral("Wiadomość dla QEL"));
+    EXPECT_TRUE(prompts.asked()[1].text.contains(QStringLiteral("Wyślij wydruk do QEL faksem lub pocztą.")));
+    EXPECT_EQ(w->result(), QDialog::Accepted);
+    QProcess pdftotext;
+    pdftotext.start(QStringLiteral("pdftotext"), {pdf, QStringLiteral("-")});
+    ASSERT_TRUE(pdftotext.waitForFinished(30000));
+    const QString text = QString::fromUtf8(pdftotext.readAllStandardOutput());
+    EXPECT_TRUE(text.contains(QStringLiteral("faks"))) << text.toStdString();
+    EXPECT_TRUE(text.contains(QStringLiteral("Treść wiadomości:")));
+    EXPECT_TRUE(text.contains(QStringLiteral("Żółtowska")));
 }
 
 TEST_F(TechnicalContactWindowTest, AFailedMailKeepsTheWizardOpen)
