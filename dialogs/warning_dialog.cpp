@@ -7,11 +7,13 @@
 #include "core/settings.h"
 #include "platform/paths.h"
 #include "text/strings.h"
+#include "widgets/clipboard.h"
 #include "widgets/markup_label.h"
 
 #include <QApplication>
 #include <QCheckBox>
 #include <QHBoxLayout>
+#include <QKeyEvent>
 #include <QLabel>
 #include <QMouseEvent>
 #include <QProgressBar>
@@ -174,6 +176,8 @@ void TeQelWarningDialog::Setup(const qel::Prompt& prompt)
     const QString detail = OneLineText(prompt.detail);
     lb->setText(detail.isEmpty() ? shownHead
                                  : QStringLiteral("<b>") + shownHead + QStringLiteral("</b><br>   ") + detail);
+    plainText_ = windowTitle() + QStringLiteral("\r\n") + RemoveMarkers(head) +
+                 (prompt.detail.isEmpty() ? QString() : QStringLiteral("\r\n") + prompt.detail);
 
     const bool headQuestion = shownHead.contains(u'?');
     bOK->setText(headQuestion ? QStringLiteral("&Tak") : QStringLiteral("&OK"));
@@ -201,6 +205,16 @@ void TeQelWarningDialog::SetupFromMessage(const QString& message, const QString&
     p.offerDontShowAgain = !key.isEmpty();
     p.timeoutSeconds = kMessageTimeoutSeconds;
     Setup(p);
+}
+
+void TeQelWarningDialog::keyPressEvent(QKeyEvent* event)
+{
+    if (event->matches(QKeySequence::Copy)) {
+        CopyToClipboard(plainText_);
+        event->accept();
+        return;
+    }
+    QDialog::keyPressEvent(event);
 }
 
 bool TeQelWarningDialog::dontShowAgain() const

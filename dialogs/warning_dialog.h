@@ -48,6 +48,8 @@ public slots:
 protected:
     void showEvent(QShowEvent* event) override;
     void mousePressEvent(QMouseEvent* event) override;
+    // Ctrl+C copies the whole message as plain text, what the window cuts too.
+    void keyPressEvent(QKeyEvent* event) override;
     bool eventFilter(QObject* watched, QEvent* event) override;
 
 private:
@@ -76,6 +78,7 @@ private:
     int tick_ = 0;
     int safeResult_ = qel::mrOk;
     QString key_ = QStringLiteral("-");
+    QString plainText_;
 };
 
 namespace qel {

@@ -12,6 +12,9 @@
 #include <gtest/gtest.h>
 
 #include <QApplication>
+#include <QClipboard>
+#include <QGuiApplication>
+#include <QKeyEvent>
 #include <QCheckBox>
 #include <QEvent>
 #include <QLabel>
@@ -226,6 +229,18 @@ TEST(WarningDialog, CheckBoxWritesTheKeyAtOnce)
     EXPECT_TRUE(d.dontShowAgain());
     Part<QCheckBox>(d, "cbDontShowAgain")->setChecked(false);
     EXPECT_FALSE(qel::ReadSettingBool(QStringLiteral("DontShowAgain"), QStringLiteral("próbaKlucza"), true));
+}
+
+TEST(WarningDialog, CtrlCCopiesTheWholeMessage)
+{
+    TeQelWarningDialog d;
+    const QString path = QStringLiteral("/home/użytkownik/.local/share/qel/Mirtal/rejestr/"
+                                        "HKEY_CURRENT_USER.reg.uszkodzony-20021221-100000");
+    d.SetupFromMessage(QStringLiteral("Plik rejestru programu był uszkodzony!\r\nkopia: ") + path, QString(), QString());
+    QKeyEvent copy(QEvent::KeyPress, Qt::Key_C, Qt::ControlModifier);
+    QApplication::sendEvent(&d, &copy);
+    EXPECT_EQ(QGuiApplication::clipboard()->text(),
+              QStringLiteral("Mirtal\r\nPlik rejestru programu był uszkodzony!\r\nkopia: ") + path);
 }
 
 TEST(WarningDialog, InfoLabelShowsTheInfoText)
