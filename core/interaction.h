@@ -25,7 +25,7 @@ enum ModalResult : int {
 };
 
 struct Prompt {
-    enum class Kind { Message, Input, Pick, OpenFile, SaveFile, Folder, Printer, Window };
+    enum class Kind { Message, Input, Pick, OpenFile, SaveFile, Folder, Printer, Window, MessageList };
 
     Kind kind = Kind::Message;
     QString title;            // window caption
@@ -39,6 +39,8 @@ struct Prompt {
     QStringList items;        // pick items or file filters
     QString value;            // default text, initial file or folder
     int index = -1;           // default pick
+    bool hideTyping = false;  // an input box showing "*" for each character
+    bool cancelButton = true; // a pick without it only shows a list
     QDialog* dialog = nullptr;  // the window of a Window prompt
 };
 

@@ -1,11 +1,13 @@
 #include "dialogs/window_prompts.h"
 
+#include "dialogs/input_box.h"
+#include "dialogs/message_list_box.h"
+#include "dialogs/pick_dialog.h"
 #include "dialogs/warning_dialog.h"
 
 #include <QApplication>
 #include <QDialog>
 #include <QFileDialog>
-#include <QInputDialog>
 
 namespace qel {
 
@@ -15,22 +17,12 @@ Reply AskWithWindows(const Prompt& prompt)
     switch (prompt.kind) {
     case Prompt::Kind::Message:
         return TeQelWarningDialog::Run(prompt);
-    case Prompt::Kind::Input: {
-        bool ok = false;
-        r.text = QInputDialog::getText(QApplication::activeWindow(), prompt.title, prompt.text,
-                                       QLineEdit::Normal, prompt.value, &ok);
-        r.result = ok ? mrOk : mrCancel;
-        return r;
-    }
-    case Prompt::Kind::Pick: {
-        bool ok = false;
-        const QString item = QInputDialog::getItem(QApplication::activeWindow(), prompt.title, prompt.text,
-                                                   prompt.items, qMax(0, prompt.index), false, &ok);
-        r.result = ok ? mrOk : mrCancel;
-        r.index = ok ? static_cast<int>(prompt.items.indexOf(item)) : -1;
-        r.text = item;
-        return r;
-    }
+    case Prompt::Kind::MessageList:
+        return TeQelMessageListBox::Run(prompt);
+    case Prompt::Kind::Input:
+        return TeQelInputBox::Run(prompt);
+    case Prompt::Kind::Pick:
+        return TqelHtmlPickDialog::Run(prompt);
     case Prompt::Kind::OpenFile:
     case Prompt::Kind::SaveFile:
     case Prompt::Kind::Folder: {
