@@ -4,23 +4,72 @@
 #include "calc/windows/late_payment_window.h"
 #include "calc/windows/loan_window.h"
 #include "care/windows/technical_contact_window.h"
+#include "contacts/contact_databases.h"
+#include "contacts/windows/contact_editor_window.h"
+#include "contacts/windows/contact_list_window.h"
 #include "controls/splash.h"
 #include "core/database.h"
+#include "core/generic_items.h"
 #include "dialogs/warning_dialog.h"
 #include "print/windows/print_settings_windows.h"
 #include "print/windows/printer_dialog_window.h"
 #include "rates/rate_download.h"
 #include "rates/windows/file_transfer_window.h"
 #include "rates/windows/rate_sheet_window.h"
+#include "reference/reference_databases.h"
 
 #include <QWidget>
+
+namespace {
+
+// "uzytkownicy" or "kontrahenci" (the default), opened as start-up opens them;
+// "kontrahenci:N" also names record N (from 1).
+struct ContactArg {
+    tQelList* database;
+    QString title;
+    int record;
+};
+
+ContactArg OpenContactArg(const QString& arg)
+{
+    qel::RegisterPersistentClasses();
+    OpenReferenceDatabases();
+    OpenContactDatabases();
+    const bool users = arg.startsWith(QStringLiteral("uzytkownicy"), Qt::CaseInsensitive);
+    return {users ? &Uzytkownicy() : &Kontrahenci(), users ? QStringLiteral("Użytkownicy") : QStringLiteral("Kontrahenci"),
+            arg.section(u':', 1).toInt() - 1};
+}
+
+QWidget* ContactList(const QString& arg)
+{
+    const ContactArg a = OpenContactArg(arg);
+    return new TeDane(*a.database, a.title);
+}
+
+QWidget* ContactEditor(const QString& arg)
+{
+    const ContactArg a = OpenContactArg(arg);
+    auto* item = dynamic_cast<tQelItem*>(a.database->ItemAt(a.record));
+    if (!item) {
+        // A new record, kept by the database so that it outlives the window.
+        item = new tQelItem;
+        a.database->Add(item);
+    }
+    return new TeEdycjaDanych(*item, false);
+}
+
+}  // namespace
 
 // Keep the list sorted by name; one line a window.
 const std::vector<WindowEntry>& WindowCatalog()
 {
     static const std::vector<WindowEntry> catalog = {
         {QStringLiteral("TeAkt"), [](const QStringList& a) -> QWidget* { auto* d = new TeAkt; d->setTransfer(a.value(0, RateTableAddress()), a.value(1, qel::DefaultDatabaseFolder() + QStringLiteral("kursy.asp"))); return d; }},
+        {QStringLiteral("TeDane"), [](const QStringList& a) { return ContactList(a.value(0)); }},
+        {QStringLiteral("TeDaneKontrahenci"), [](const QStringList&) { return ContactList(QStringLiteral("kontrahenci")); }},
+        {QStringLiteral("TeDaneUzytkownicy"), [](const QStringList&) { return ContactList(QStringLiteral("uzytkownicy")); }},
         {QStringLiteral("TeDm_Splash"), [](const QStringList&) -> QWidget* { return new TeDm_Splash; }},
+        {QStringLiteral("TeEdycjaDanych"), [](const QStringList& a) { return ContactEditor(a.value(0)); }},
         {QStringLiteral("TeKalkulatorOdsetkowy"), [](const QStringList&) -> QWidget* { return new TeKalkulatorOdsetkowy; }},
         {QStringLiteral("TeKalkulatorPodatkowy"), [](const QStringList&) -> QWidget* { return new TeKalkulatorPodatkowy; }},
         {QStringLiteral("TeKalkulatorStopyRzeczywistej"), [](const QStringList&) -> QWidget* { return new TeKalkulatorStopyRzeczywistej; }},

@@ -10,6 +10,7 @@ namespace {
 struct ContactDatabase {
     tQelList list;
     QString path;
+    tQelItem* current = nullptr;
 };
 
 // The session's part: both lists live as long as the session does.
@@ -38,6 +39,26 @@ tQelList& Uzytkownicy()
 tQelList& Kontrahenci()
 {
     return Contractors().list;
+}
+
+tQelItem* CurrentUser()
+{
+    return Users().current;
+}
+
+void SetCurrentUser(tQelItem* item)
+{
+    Users().current = item;
+}
+
+tQelItem* CurrentContractor()
+{
+    return Contractors().current;
+}
+
+void SetCurrentContractor(tQelItem* item)
+{
+    Contractors().current = item;
 }
 
 void OpenContactDatabases()

@@ -6,6 +6,15 @@
 tQelList& Uzytkownicy();
 tQelList& Kontrahenci();
 
+class tQelItem;
+
+// The current user and contractor: what the letters use, set by the list and
+// pick windows; none when nothing was chosen or the record was deleted.
+tQelItem* CurrentUser();
+void SetCurrentUser(tQelItem* item);
+tQelItem* CurrentContractor();
+void SetCurrentContractor(tQelItem* item);
+
 // Start-up: constructs both databases (each resolves, reads or offers to create
 // its file), announced in the progress window.
 void OpenContactDatabases();

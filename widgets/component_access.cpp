@@ -17,6 +17,7 @@
 #include <QTabBar>
 #include <QHeaderView>
 #include <QRegularExpression>
+#include <QTableView>
 #include <QTableWidget>
 #include <QTabWidget>
 #include <QTextEdit>
@@ -256,6 +257,20 @@ void DumpComponents(QWidget* window, QTextStream& out)
                 for (int c = 0; c < grid->columnCount(); ++c) {
                     const QTableWidgetItem* item = r < 0 ? grid->horizontalHeaderItem(c) : grid->item(r, c);
                     out << '\t' << EscapeLineEnds(item ? item->text() : QString());
+                }
+                out << '\n';
+            }
+            continue;
+        }
+        // A grid on a model of its own: the header row, then the rows.
+        if (auto* view = qobject_cast<QTableView*>(w); view && view->model()) {
+            const QAbstractItemModel* model = view->model();
+            for (int r = -1; r < model->rowCount(); ++r) {
+                out << name << '[' << (r + 1) << ']';
+                for (int c = 0; c < model->columnCount(); ++c) {
+                    const QVariant cell = r < 0 ? model->headerData(c, Qt::Horizontal, Qt::DisplayRole)
+                                                : model->data(model->index(r, c), Qt::DisplayRole);
+                    out << '\t' << EscapeLineEnds(cell.toString());
                 }
                 out << '\n';
             }

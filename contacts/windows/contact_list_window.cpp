@@ -1,0 +1,416 @@
+#include "contacts/windows/contact_list_window.h"
+
+#include "contacts/contact_databases.h"
+#include "contacts/contact_list.h"
+#include "contacts/windows/contact_editor_window.h"
+#include "controls/clickable_label.h"
+#include "core/cursors.h"
+#include "core/database.h"
+#include "core/interaction.h"
+#include "core/messages.h"
+#include "dialogs/window_prompts.h"
+#include "core/pick_and_input.h"
+#include "core/session.h"
+#include "markup/markup_layout.h"
+#include "text/strings.h"
+#include "widgets/markup_cell_delegate.h"
+#include "widgets/markup_label.h"
+#include "widgets/named.h"
+
+#include <QHBoxLayout>
+#include <QHeaderView>
+#include <QLabel>
+#include <QMenu>
+#include <QPushButton>
+#include <QTableView>
+#include <QVBoxLayout>
+
+namespace {
+
+const QColor kSelection(0xF0, 0xF2, 0xE3);
+const QColor kDefaultRow(Qt::yellow);
+
+// The search text of the run, offered again by the next search.
+struct ListSearch {
+    QString text;
+};
+
+QString& LastSearch()
+{
+    return qel::CurrentSession().part<ListSearch>().text;
+}
+
+bool IsUsers(const tQelList& database)
+{
+    return database.databaseIndex == qel::dbUsers;
+}
+
+}  // namespace
+
+// --- ContactRowsModel ---------------------------------------------------------------
+
+ContactRowsModel::ContactRowsModel(tQelList& database, QObject* parent)
+    : QAbstractTableModel(parent), database_(database)
+{
+}
+
+int ContactRowsModel::rowCount(const QModelIndex& parent) const
+{
+    return parent.isValid() ? 0 : database_.Count();
+}
+
+int ContactRowsModel::columnCount(const QModelIndex& parent) const
+{
+    return parent.isValid() ? 0 : 1;
+}
+
+tQelItem* ContactRowsModel::ItemAt(int row) const
+{
+    return dynamic_cast<tQelItem*>(database_.ItemAt(row));
+}
+
+QVariant ContactRowsModel::data(const QModelIndex& index, int role) const
+{
+    const tQelItem* item = ItemAt(index.row());
+    if (role == Qt::DisplayRole)
+        return item ? ListRowText(*item) : QStringLiteral("-</b>");
+    if (role == Qt::BackgroundRole && item && item->domyslny)
+        return QBrush(kDefaultRow);
+    return {};
+}
+
+QVariant ContactRowsModel::headerData(int section, Qt::Orientation orientation, int role) const
+{
+    if (role == Qt::DisplayRole && orientation == Qt::Horizontal && section == 0)
+        return QStringLiteral("dane kontrahenta");
+    return {};
+}
+
+void ContactRowsModel::Refill()
+{
+    beginResetModel();
+    endResetModel();
+}
+
+// --- TeDane ---------------------------------------------------------------------
+
+TeDane::TeDane(tQelList& database, const QString& title, QWidget* parent)
+    : QDialog(parent),
+      database_(database),
+      model_(new ContactRowsModel(database, this)),
+      sgBaza_(Named("sgBaza", new QTableView(this))),
+      lbNrRekordu_(Named("lbNrRekordu", new QLabel(this))),
+      lbZawartosc_(Named("lbZawartosc", new qel::MarkupLabel(this))),
+      lbtytul_(Named("lbtytul", new TqelClickableLabel(title + QStringLiteral("..."), this)))
+{
+    setObjectName(QStringLiteral("eDane"));
+    setWindowTitle(QStringLiteral("Dane"));
+    setFont(QFont(QStringLiteral("Tahoma"), 8));
+    setAutoFillBackground(true);
+    setPalette(QPalette(Qt::white));
+    resize(720, 520);
+
+    lbtytul_->setDotLeft(true);
+    lbtytul_->setColor(QColor(0x40, 0x40, 0x40));
+    QFont bold = lbtytul_->font();
+    bold.setBold(true);
+    lbtytul_->setFont(bold);
+    QPalette titlePalette = lbtytul_->palette();
+    titlePalette.setColor(QPalette::WindowText, Qt::white);
+    lbtytul_->setPalette(titlePalette);
+    QMenu* menu = BuildMenu();
+    lbtytul_->setDropDownMenu(menu);
+    setContextMenuPolicy(Qt::CustomContextMenu);
+    connect(this, &QWidget::customContextMenuRequested, this, [this, menu](const QPoint& at) {
+        menu->popup(mapToGlobal(at));
+    });
+
+    sgBaza_->setModel(model_);
+    sgBaza_->setItemDelegate(new MarkupCellDelegate(sgBaza_));
+    sgBaza_->setSelectionBehavior(QAbstractItemView::SelectRows);
+    sgBaza_->setSelectionMode(QAbstractItemView::SingleSelection);
+    sgBaza_->setEditTriggers(QAbstractItemView::NoEditTriggers);
+    sgBaza_->verticalHeader()->hide();
+    sgBaza_->horizontalHeader()->setStretchLastSection(true);
+    // Every row shows three lines; fixed heights keep a large database fast.
+    sgBaza_->verticalHeader()->setSectionResizeMode(QHeaderView::Fixed);
+    sgBaza_->verticalHeader()->setDefaultSectionSize(QFontMetrics(font()).height() * 3 + 6);
+    sgBaza_->verticalHeader()->setMinimumSectionSize(1);
+    QPalette gridPalette = sgBaza_->palette();
+    gridPalette.setColor(QPalette::Highlight, kSelection);
+    gridPalette.setColor(QPalette::HighlightedText, Qt::black);
+    sgBaza_->setPalette(gridPalette);
+    connect(sgBaza_->selectionModel(), &QItemSelectionModel::currentRowChanged, this, &TeDane::SelectionChanged);
+    connect(sgBaza_, &QTableView::doubleClicked, this, [this] { bEdycjaClick(); });
+    lbZawartosc_->setWordWrap(true);
+
+    const auto button = [this](const char* name, const QString& caption, void (TeDane::*handler)()) {
+        auto* b = Named(name, new QPushButton(caption, this));
+        connect(b, &QPushButton::clicked, this, [this, handler] { (this->*handler)(); });
+        return b;
+    };
+    auto* side = new QVBoxLayout;
+    side->addWidget(new QLabel(QStringLiteral("<b>Baza danych</b>"), this));
+    side->addWidget(new QLabel(QStringLiteral("<b>Elementy</b>"), this));
+    side->addWidget(button("bEdycja", QStringLiteral("Edycja..."), &TeDane::bEdycjaClick));
+    side->addWidget(button("bDodajKopie", QStringLiteral("Dodaj kopię..."), &TeDane::bDodajKopieClick));
+    side->addWidget(button("bUsun", QStringLiteral("Usuń"), &TeDane::bUsunClick));
+    side->addWidget(button("bDodaj", QStringLiteral("Dodaj nowego..."), &TeDane::bDodajClick));
+    side->addWidget(new QLabel(QStringLiteral("<b>Serwis</b>"), this));
+    side->addWidget(button("bSortuj", QStringLiteral("Sortuj..."), &TeDane::bSortujClick));
+    side->addWidget(button("bKlony", QStringLiteral("Usuń zbędne klony"), &TeDane::bKlonyClick));
+    auto* search = Named("lbWyszukaj", new TqelClickableLabel(QStringLiteral("Wyszukaj"), this));
+    connect(search, &TqelClickableLabel::clicked, this, &TeDane::lbWyszukajClick);
+    side->addWidget(search);
+    side->addStretch();
+    auto* up = Named("bWGore", new QPushButton(QStringLiteral(" < w górę "), this));
+    up->setToolTip(QStringLiteral("przenieś element w górę listy"));
+    connect(up, &QPushButton::clicked, this, [this] { Move(-1); });
+    auto* down = Named("bWDol", new QPushButton(QStringLiteral(" w dół > "), this));
+    down->setToolTip(QStringLiteral("przenieś element w dół listy"));
+    connect(down, &QPushButton::clicked, this, [this] { Move(1); });
+    side->addWidget(up);
+    side->addWidget(down);
+    auto* close = Named("bZamknij", new QPushButton(QStringLiteral("Zamknij"), this));
+    connect(close, &QPushButton::clicked, this, &QDialog::accept);
+    side->addWidget(close);
+
+    auto* left = new QVBoxLayout;
+    left->addWidget(sgBaza_, 1);
+    left->addWidget(lbNrRekordu_);
+    left->addWidget(lbZawartosc_);
+    auto* body = new QHBoxLayout;
+    body->addLayout(left, 1);
+    body->addLayout(side);
+    auto* layout = new QVBoxLayout(this);
+    layout->addWidget(lbtytul_);
+    layout->addLayout(body, 1);
+
+    // The current record of this database is shown selected.
+    tQelItem* current = IsUsers(database_) ? CurrentUser() : CurrentContractor();
+    Refill(current);
+}
+
+QMenu* TeDane::BuildMenu()
+{
+    auto* menu = Named("pmDodatkoweFunkcje", new QMenu(this));
+    const auto item = [this, menu](const QString& caption, const QKeySequence& keys, auto handler) {
+        QAction* action = menu->addAction(caption);
+        action->setShortcut(keys);
+        action->setShortcutContext(Qt::WindowShortcut);
+        addAction(action);
+        connect(action, &QAction::triggered, this, handler);
+        return action;
+    };
+    item(QStringLiteral("Nowy"), QKeySequence(Qt::CTRL | Qt::Key_N), [this] { bDodajClick(); });
+    item(QStringLiteral("Dodaj kopię"), {}, [this] { bDodajKopieClick(); });
+    menu->addSeparator();
+    item(QStringLiteral("Usuń"), QKeySequence(Qt::CTRL | Qt::Key_Delete), [this] { bUsunClick(); });
+    menu->addSeparator();
+    item(QStringLiteral("Sortuj"), {}, [this] { bSortujClick(); });
+    item(QStringLiteral("Przenieś w górę listy"), QKeySequence(Qt::CTRL | Qt::Key_Up), [this] { Move(-1); });
+    item(QStringLiteral("Przenieś w dół listy"), QKeySequence(Qt::CTRL | Qt::Key_Down), [this] { Move(1); });
+    menu->addSeparator();
+    item(QStringLiteral("Zamknij"), {}, [this] { accept(); });
+    return menu;
+}
+
+int TeDane::SelectedRow() const
+{
+    const QModelIndex index = sgBaza_->currentIndex();
+    return index.isValid() && sgBaza_->selectionModel()->isRowSelected(index.row(), {}) ? index.row() : -1;
+}
+
+tQelItem* TeDane::SelectedItem() const
+{
+    return model_->ItemAt(SelectedRow());
+}
+
+void TeDane::SelectRow(int row)
+{
+    if (row < 0 || row >= model_->rowCount()) {
+        sgBaza_->clearSelection();
+        sgBaza_->setCurrentIndex({});
+        SelectionChanged();
+        return;
+    }
+    const QModelIndex index = model_->index(row, 0);
+    sgBaza_->setCurrentIndex(index);
+    sgBaza_->selectionModel()->select(index, QItemSelectionModel::ClearAndSelect | QItemSelectionModel::Rows);
+    sgBaza_->scrollTo(index);
+    SelectionChanged();
+}
+
+void TeDane::Refill(const tQelItem* keep)
+{
+    model_->Refill();
+    // A default record has a fourth line.
+    const int lines = QFontMetrics(font()).height();
+    for (int row = 0; row < model_->rowCount(); ++row)
+        if (const tQelItem* item = model_->ItemAt(row); item && item->domyslny)
+            sgBaza_->verticalHeader()->resizeSection(row, lines * 4 + 6);
+    const int row = keep ? database_.IndexOf(keep) : -1;
+    SelectRow(row >= 0 ? row : (model_->rowCount() > 0 ? 0 : -1));
+}
+
+void TeDane::SelectionChanged()
+{
+    const int row = SelectedRow();
+    tQelItem* item = model_->ItemAt(row);
+    lbNrRekordu_->setText(ElementCountText(row + 1, model_->rowCount()));
+    lbZawartosc_->setText(ListDescription(item));
+    if (!item)
+        return;
+    if (IsUsers(database_))
+        SetCurrentUser(item);
+    else if (database_.databaseIndex == qel::dbContractors)
+        SetCurrentContractor(item);
+}
+
+void TeDane::Save()
+{
+    database_.Save();
+}
+
+void TeDane::Forget(const tQelItem* item)
+{
+    if (CurrentUser() == item)
+        SetCurrentUser(nullptr);
+    if (CurrentContractor() == item)
+        SetCurrentContractor(nullptr);
+}
+
+void TeDane::bEdycjaClick()
+{
+    tQelItem* item = SelectedItem();
+    if (!item) {
+        if (model_->rowCount() == 0)
+            bDodajClick();
+        return;
+    }
+    EditContact(*item, false);
+    Refill(item);
+    Save();
+}
+
+void TeDane::bDodajKopieClick()
+{
+    const tQelItem* selected = SelectedItem();
+    if (!selected)
+        RaiseError(QStringLiteral("Nie zaznaczyłeś żadnego elementu!"));
+    auto copy = std::make_unique<tQelItem>();
+    copy->Assign(selected);
+    if (!EditContact(*copy, true))
+        return;
+    tQelItem* added = copy.release();
+    database_.Add(added);
+    Refill(added);
+    Save();
+}
+
+void TeDane::bUsunClick()
+{
+    tQelItem* item = SelectedItem();
+    if (!item)
+        RaiseError(QStringLiteral("Nie zaznaczyłeś żadnego elementu!"));
+    if (!ShowMessage(QStringLiteral("%Czy chcesz usunąć ten element z bazy?"), OneLineSummary(item->dane)))
+        return;
+    const int row = database_.IndexOf(item);
+    Forget(item);
+    database_.Delete(row);
+    Save();
+    Refill(model_->ItemAt(std::min(row, database_.Count() - 1)));
+}
+
+void TeDane::bDodajClick()
+{
+    auto item = std::make_unique<tQelItem>();
+    if (!EditContact(*item, true))
+        return;
+    tQelItem* added = item.release();
+    database_.Add(added);
+    Refill(added);
+    Save();
+}
+
+void TeDane::bSortujClick()
+{
+    const int key = qel::Pick(SortOrderNames(), QStringLiteral("Wybierz porządek sortowania"),
+                              QStringLiteral("Sortowanie"), -1);
+    if (key < 0)
+        return;
+    const tQelItem* keep = SelectedItem();
+    SortContacts(database_, key);
+    Refill(keep);
+    Save();
+}
+
+void TeDane::Move(int delta)
+{
+    const int row = SelectedRow();
+    if (row < 0)
+        return;
+    const int moved = MoveContact(database_, row, delta);
+    model_->Refill();
+    SelectRow(moved);
+}
+
+void TeDane::lbWyszukajClick()
+{
+    const QString text = qel::AskText(QStringLiteral("Wyszukaj"), QStringLiteral("Podaj szukany ciąg znaków"),
+                                      LastSearch());
+    if (text.isEmpty())
+        return;
+    LastSearch() = text;
+    const int n = model_->rowCount();
+    for (int row = 0; row < n; ++row) {
+        const QString cell = qel::MarkupPlainText(model_->data(model_->index(row, 0), Qt::DisplayRole).toString());
+        if (ContainsNoCase(text, cell)) {
+            SelectRow(row);
+            return;
+        }
+    }
+    RaiseError(QStringLiteral("Nic nie znalazłem!"));
+}
+
+void TeDane::bKlonyClick()
+{
+    TakenOutClones clones;
+    qel::ShowHourglass();
+    try {
+        TakeOutClones(database_, clones);
+    } catch (...) {
+        qel::RestoreNormalCursor();
+        throw;
+    }
+    qel::RestoreNormalCursor();
+    for (const qel::Persistent* item : clones.items)
+        Forget(dynamic_cast<const tQelItem*>(item));
+    Refill(SelectedItem());
+    const bool keep = ShowMessage(QStringLiteral("Przed kompaktowaniem w bazie było %1 pozycji, teraz jest %2. "
+                                                 "Czy tak zostawić?")
+                                      .arg(clones.countBefore)
+                                      .arg(clones.countAfter));
+    if (keep) {
+        const QString name = SaveClones(clones);
+        if (!name.isEmpty())
+            ShowMessage(QStringLiteral("*Na wszelki wypadek usunięte elementy zapisałem w pliku:\r\n") + name +
+                        QStringLiteral("\r\nW razie czego będziesz mógł odtworzyć te dane."));
+    } else {
+        PutClonesBack(database_, clones);
+        Refill(SelectedItem());
+    }
+    Save();
+}
+
+void TeDane::done(int result)
+{
+    Save();
+    QDialog::done(result);
+}
+
+bool ShowContactListWindow(tQelList& database, const QString& title)
+{
+    TeDane window(database, title);
+    return qel::ExecModal(window) == qel::mrOk;
+}

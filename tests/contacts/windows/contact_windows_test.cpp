@@ -1,0 +1,205 @@
+#include "contacts/contact_databases.h"
+#include "contacts/windows/contact_editor_window.h"
+#include "contacts/windows/contact_list_window.h"
+#include "core/database.h"
+#include "core/interaction.h"
+#include "core/messages.h"
+#include "reference/reference_records.h"
+#include "scratch_home.h"
+
+#include <gtest/gtest.h>
+
+#include <QDir>
+#include <QFile>
+#include <QLabel>
+#include <QLineEdit>
+
+namespace {
+
+using F = TDane::Field;
+
+QString U(const char* text)
+{
+    return QString::fromUtf8(text);
+}
+
+tQelItem* Contact(const char* id, const char* nazwa)
+{
+    auto* item = new tQelItem;
+    item->dane[F::Id] = U(id);
+    item->dane[F::Nazwa] = U(nazwa);
+    item->dane[F::Adres] = U("ul. Polna 1");
+    return item;
+}
+
+// A contractors database in the scratch home, saved to its file.
+class ContactWindows : public ::testing::Test {
+protected:
+    void SetUp() override
+    {
+        qel::RegisterPersistentClasses();
+        RegisterContactClasses();
+        RegisterReferenceClasses();
+        QDir().mkpath(home.file(QStringLiteral("Mirtal")));
+        qel::ScriptedPrompts script;  // the file is made when asked
+        QString path;
+        qel::ConstructDatabase(database, qel::dbContractors, path);
+    }
+    void TearDown() override { SetCurrentContractor(nullptr); }
+
+    QString Label(QWidget& window, const char* name)
+    {
+        return window.findChild<QLabel*>(QString::fromLatin1(name))->text();
+    }
+
+    ScratchHome home{"2002-12-21T15:30:00"};
+    tQelList database;
+};
+
+TEST_F(ContactWindows, SearchForTextOfTheFirstRowSelectsIt)
+{
+    database.Add(Contact("KOW", "Kowalski"));
+    database.Add(Contact("NOW", "Nowak"));
+    TeDane window(database, QStringLiteral("Kontrahenci"));
+    window.SelectRow(1);
+    qel::ScriptedPrompts script;
+    script.answerText(QStringLiteral("kowal")).answerText(QStringLiteral("brak"));
+    window.lbWyszukajClick();
+    EXPECT_EQ(window.SelectedRow(), 0);
+    EXPECT_EQ(CurrentContractor(), database.ItemAt(0));
+    EXPECT_THROW(window.lbWyszukajClick(), EQelError);
+    EXPECT_EQ(script.asked()[1].value, U("kowal"));
+}
+
+TEST_F(ContactWindows, DeletingTheLastRecordLeavesElementZeroOfZero)
+{
+    database.Add(Contact("KOW", "Kowalski"));
+    TeDane window(database, QStringLiteral("Kontrahenci"));
+    qel::ScriptedPrompts script;
+    window.bUsunClick();
+    EXPECT_EQ(database.Count(), 0);
+    EXPECT_EQ(Label(window, "lbNrRekordu"), U("element 0 z 0"));
+    EXPECT_EQ(CurrentContractor(), nullptr);
+    EXPECT_EQ(script.asked()[0].text, U("%Czy chcesz usunąć ten element z bazy?"));
+    try {
+        window.bUsunClick();
+        FAIL() << "no error";
+    } catch (const EQelError& e) {
+        EXPECT_EQ(e.message(), U("%Nie zaznaczyłeś żadnego elementu!"));
+    }
+    tQelList saved;
+    ASSERT_TRUE(saved.LoadFromFile(database.fileName, false));
+    EXPECT_EQ(saved.LoadedCount(), 0);
+}
+
+TEST_F(ContactWindows, ClonesAnsweredNoComeBackAtTheEndAndAreSaved)
+{
+    database.Add(Contact("A", "Same"));
+    database.Add(Contact("B", "Other"));
+    database.Add(Contact("A", "Same"));
+    database.Add(Contact("A", "Same"));
+    auto* last = database.ItemAt(3);
+    TeDane window(database, QStringLiteral("Kontrahenci"));
+    qel::ScriptedPrompts script;
+    script.answer(qel::mrCancel);
+    window.bKlonyClick();
+    EXPECT_EQ(script.asked()[0].text, U("Przed kompaktowaniem w bazie było 4 pozycji, teraz jest 2. Czy tak zostawić?"));
+    ASSERT_EQ(database.Count(), 4);
+    EXPECT_EQ(database.ItemAt(1), last);
+    tQelList saved;
+    ASSERT_TRUE(saved.LoadFromFile(database.fileName, false));
+    EXPECT_EQ(saved.LoadedCount(), 4);
+
+    script.clear();
+    window.bKlonyClick();  // yes this time
+    EXPECT_EQ(database.Count(), 2);
+    ASSERT_EQ(script.asked().size(), 2);
+    EXPECT_TRUE(script.asked()[1].text.startsWith(U("*Na wszelki wypadek usunięte elementy zapisałem w pliku:")));
+    EXPECT_TRUE(QFile::exists(home.file(U("Mirtal/20021221_153000usunięte.dat"))));
+}
+
+TEST_F(ContactWindows, ReadOnlyFileIsReportedAndTheEditStaysInMemory)
+{
+    database.Add(Contact("KOW", "Kowalski"));
+    ASSERT_TRUE(database.Save());
+    QFile::setPermissions(database.fileName, QFile::ReadOwner);
+    TeDane window(database, QStringLiteral("Kontrahenci"));
+    qel::ScriptedPrompts script;
+    script.answer(qel::mrOk).answer(qel::mrCancel);  // delete: yes; make the file writable: no
+    window.bUsunClick();
+    EXPECT_EQ(database.Count(), 0);
+    bool reported = false;
+    for (const qel::Prompt& p : script.asked())
+        reported = reported || p.text.contains(U("zapisanie danych nie było możliwe"));
+    EXPECT_TRUE(reported);
+    QFile::setPermissions(database.fileName, QFile::ReadOwner | QFile::WriteOwner);
+    ASSERT_TRUE(database.Save());
+}
+
+TEST_F(ContactWindows, EditorFillsAnEmptyTownFromASixCharacterCode)
+{
+    tQelGenericLIst towns;
+    QString path;
+    {
+        qel::ScriptedPrompts script;
+        qel::ConstructDatabase(towns, qel::dbTowns, path);
+    }
+    auto* town = new TMiasto;
+    town->kod = QStringLiteral("90-001");
+    town->miasto = U("Łódź");
+    towns.Add(town);
+    tQelItem item;
+    TeEdycjaDanych editor(item, true);
+    editor.Edit(F::Kod)->setText(QStringLiteral("90-001"));
+    EXPECT_EQ(editor.Edit(F::Miasto)->text(), U("Łódź"));
+    editor.Edit(F::MiastoWysylki)->setText(U("Sopot"));
+    editor.Edit(F::KodWysylki)->setText(QStringLiteral("90-001"));
+    EXPECT_EQ(editor.Edit(F::MiastoWysylki)->text(), U("Sopot"));
+    editor.bRozpoznajClick();
+    EXPECT_EQ(editor.Edit(F::MiastoWysylki)->text(), U("Łódź"));
+}
+
+TEST_F(ContactWindows, EditorTestsANipOnItsDigits)
+{
+    tQelItem item;
+    TeEdycjaDanych editor(item, true);
+    auto* office = editor.findChild<QLabel*>(QStringLiteral("lbNazwaUrzedu"));
+    editor.Edit(F::NIP)->setText(QStringLiteral("725-000-12-35"));
+    EXPECT_EQ(office->text(), U("BŁĘDNY NIP"));
+    EXPECT_EQ(editor.Edit(F::NIP)->palette().color(QPalette::Base), QColor(Qt::yellow));
+    editor.Edit(F::NIP)->setText(QStringLiteral("725-000-12-34"));
+    EXPECT_EQ(office->text(), QString());
+    EXPECT_EQ(editor.Edit(F::NIP)->palette().color(QPalette::Base), QColor(Qt::white));
+}
+
+TEST_F(ContactWindows, EditorAsksBeforeAcceptingARecordWithoutImportantData)
+{
+    tQelItem item;
+    TeEdycjaDanych editor(item, true);
+    editor.Edit(F::email)->setText(QStringLiteral("a@b.pl"));
+    qel::ScriptedPrompts script;
+    script.answer(qel::mrCancel);
+    editor.bOkClick();
+    EXPECT_EQ(editor.result(), QDialog::Rejected);
+    EXPECT_TRUE(item.dane[F::email].isEmpty());
+    ASSERT_EQ(script.asked().size(), 1);
+    EXPECT_EQ(script.asked()[0].text, U("Nie wprowadziłeś żadnych z ważnych danych. Czy na pewno chcesz kontynuować?"));
+    EXPECT_EQ(script.asked()[0].detail, U("Dane kontrahenta powinny zawierać przynajmniej nazwę i adres."));
+    editor.bOkClick();  // yes
+    EXPECT_EQ(editor.result(), QDialog::Accepted);
+    EXPECT_EQ(item.dane[F::email], U("a@b.pl"));
+}
+
+TEST_F(ContactWindows, NameFollowsTheFirmOrThePerson)
+{
+    tQelItem item;
+    TeEdycjaDanych editor(item, true);
+    editor.Edit(F::ImieNazwisko)->setText(U("Jan Kowalski"));
+    editor.NameChange();
+    EXPECT_EQ(editor.Edit(F::Nazwa)->text(), U("Jan Kowalski"));
+    editor.Edit(F::Firma)->setText(U("Kowalski i S-ka"));
+    editor.NameChange();
+    EXPECT_EQ(editor.Edit(F::Nazwa)->text(), U("Kowalski i S-ka"));
+}
+
+}  // namespace

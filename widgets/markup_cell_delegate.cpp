@@ -1,0 +1,23 @@
+#include "widgets/markup_cell_delegate.h"
+
+#include "markup/markup_layout.h"
+
+#include <QPainter>
+
+void MarkupCellDelegate::paint(QPainter* painter, const QStyleOptionViewItem& option, const QModelIndex& index) const
+{
+    painter->save();
+    const bool selected = option.state & QStyle::State_Selected;
+    const QVariant background = index.data(Qt::BackgroundRole);
+    if (selected)
+        painter->fillRect(option.rect, option.palette.color(QPalette::Highlight));
+    else if (background.isValid())
+        painter->fillRect(option.rect, background.value<QBrush>());
+    else
+        painter->fillRect(option.rect, option.palette.color(QPalette::Base));
+    painter->setFont(option.font);
+    painter->setPen(Qt::black);
+    qel::RenderMarkup(*painter, index.data(Qt::DisplayRole).toString(), option.rect.adjusted(2, 1, -2, -1),
+                      qel::MarkupMode::Draw);
+    painter->restore();
+}
