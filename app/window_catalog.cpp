@@ -7,6 +7,7 @@
 #include "contacts/contact_databases.h"
 #include "contacts/windows/contact_editor_window.h"
 #include "contacts/windows/contact_list_window.h"
+#include "contacts/windows/contact_picker_window.h"
 #include "controls/splash.h"
 #include "core/database.h"
 #include "core/generic_items.h"
@@ -58,6 +59,12 @@ QWidget* ContactEditor(const QString& arg)
     return new TeEdycjaDanych(*item, false);
 }
 
+QWidget* ContactPicker(const QString& arg)
+{
+    const ContactArg a = OpenContactArg(arg);
+    return new TeWybierzKontrahenta(*a.database, DefaultElement(*a.database, true), a.title);
+}
+
 }  // namespace
 
 // Keep the list sorted by name; one line a window.
@@ -79,6 +86,7 @@ const std::vector<WindowEntry>& WindowCatalog()
         {QStringLiteral("TeQelWarningDialog"), [](const QStringList& a) -> QWidget* { auto* d = new TeQelWarningDialog; d->SetupFromMessage(QString(a.value(0)).replace(QStringLiteral("\\r\\n"), QStringLiteral("\r\n")), a.value(1), a.value(2)); return d; }},
         {QStringLiteral("TeUstawieniaDrukowania"), [](const QStringList&) -> QWidget* { return new TeUstawieniaDrukowania; }},
         {QStringLiteral("TeWaluty"), [](const QStringList&) -> QWidget* { return new TeWaluty; }},
+        {QStringLiteral("TeWybierzKontrahenta"), [](const QStringList& a) { return ContactPicker(a.value(0)); }},
     };
     return catalog;
 }

@@ -4,7 +4,6 @@
 #include "platform/clock.h"
 #include "platform/cp1250.h"
 #include "platform/paths.h"
-#include "text/markup_text.h"
 #include "text/strings.h"
 
 #include <QDir>
@@ -34,6 +33,25 @@ bool IsBinary(const QString& line)
         if (c.unicode() < 32 && c != u'\t')
             return true;
     return false;
+}
+
+// The summary as read: its tags dropped. The document mark-up's own plain-text
+// conversion does far more than a summary needs, and a picker makes one for
+// every record of the database.
+QString WithoutTags(const QString& markup)
+{
+    QString plain;
+    plain.reserve(markup.size());
+    bool inTag = false;
+    for (const QChar c : markup) {
+        if (c == u'<')
+            inTag = true;
+        else if (c == u'>')
+            inTag = false;
+        else if (!inTag)
+            plain += c;
+    }
+    return plain;
 }
 
 }  // namespace
@@ -155,7 +173,7 @@ void ContactFilter::Refresh()
     summaries_.reserve(n);
     for (int k = 0; k < n; ++k) {
         const TDane* d = DaneOf(database_.ItemAt(k));
-        summaries_.append(d ? MarkupToPlain(ContactSummary(*d), false).toLower() : QString());
+        summaries_.append(d ? WithoutTags(ContactSummary(*d)).toLower() : QString());
     }
 }
 

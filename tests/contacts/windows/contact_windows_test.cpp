@@ -1,6 +1,7 @@
 #include "contacts/contact_databases.h"
 #include "contacts/windows/contact_editor_window.h"
 #include "contacts/windows/contact_list_window.h"
+#include "contacts/windows/contact_picker_window.h"
 #include "core/database.h"
 #include "core/interaction.h"
 #include "core/messages.h"
@@ -200,6 +201,53 @@ TEST_F(ContactWindows, NameFollowsTheFirmOrThePerson)
     editor.Edit(F::Firma)->setText(U("Kowalski i S-ka"));
     editor.NameChange();
     EXPECT_EQ(editor.Edit(F::Nazwa)->text(), U("Kowalski i S-ka"));
+}
+
+}  // namespace
+
+namespace {
+
+TEST_F(ContactWindows, PickerFiltersOnTheSummaryAndKeepsTheSelection)
+{
+    database.Add(Contact("KOW", "Kowalski"));
+    database.Add(Contact("NOW", "Nowak"));
+    database.Add(Contact("NOWY", "Nowy Sklep"));
+    TeWybierzKontrahenta picker(database, static_cast<tQelItem*>(database.ItemAt(2)), QStringLiteral("Kontrahenci"));
+    EXPECT_EQ(picker.windowTitle(), U("Wybierz:  Kontrahenci..."));
+    auto* filter = picker.findChild<QLineEdit*>(QStringLiteral("eFiltr"));
+    auto* status = picker.findChild<QLabel*>(QStringLiteral("lbStatus"));
+    EXPECT_EQ(status->text(), U("element 3 z 3 (w bazie: 3 z 3)"));
+    filter->setText(QStringLiteral("NOW"));
+    EXPECT_EQ(picker.SelectedItem(), database.ItemAt(2));
+    EXPECT_EQ(status->text(), U("element 2 z 2 (w bazie: 3 z 3)"));
+    filter->setText(QStringLiteral("kowal"));
+    EXPECT_EQ(picker.SelectedItem(), nullptr);
+    EXPECT_EQ(status->text(), U("element 0 z 1 (w bazie: 0 z 3)"));
+}
+
+TEST_F(ContactWindows, PickingFromAnEmptyDatabaseOpensTheListWindow)
+{
+    qel::ScriptedPrompts script;
+    EXPECT_EQ(PickContact(database, nullptr, QStringLiteral("Kontrahenci")), nullptr);
+    ASSERT_EQ(script.asked().size(), 1);
+    EXPECT_EQ(script.asked()[0].kind, qel::Prompt::Kind::Window);
+    EXPECT_EQ(script.asked()[0].text, QStringLiteral("TeDane"));
+}
+
+TEST_F(ContactWindows, PickerOkGivesTheRecordAnythingElseIsAnError)
+{
+    database.Add(Contact("KOW", "Kowalski"));
+    database.Add(Contact("NOW", "Nowak"));
+    static_cast<tQelItem*>(database.ItemAt(1))->domyslny = true;
+    qel::ScriptedPrompts script;
+    script.answer(qel::mrOk).answer(qel::mrCancel);
+    EXPECT_EQ(PickContact(database, nullptr, QStringLiteral("Kontrahenci")), database.ItemAt(1));
+    try {
+        PickContact(database, nullptr, QStringLiteral("Kontrahenci"));
+        FAIL() << "no error";
+    } catch (const EQelError& e) {
+        EXPECT_EQ(e.message(), U("%Kontrahenci: Nic nie wybrano!"));
+    }
 }
 
 }  // namespace
