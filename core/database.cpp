@@ -530,6 +530,8 @@ bool tQelList::SaveToFile(const QString& pathGiven, bool makeBackup)
         CursorScope cursor(crSave);
         tQelStream stream;
         stream.wideCounts = wideCounts;
+        // The new file is mostly the old one's size: one buffer, never moved.
+        stream.Reserve(before.size() + before.size() / 8 + 4096);
         SaveToStream(stream);
         const QFileInfo current(path);
         if (current.exists() && stream.Size() < current.size() / 2) {

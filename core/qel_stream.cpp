@@ -130,24 +130,30 @@ void tQelStream::WritePChar(const char* buffer)
 
 void tQelStream::WriteString(const QString& text)
 {
-    const qsizetype n = text.size();
-    const QChar* src = text.constData();
-    for (qsizetype k = 0; k < n; ++k)
-        if (src[k].unicode() >= 0x80) {
-            WriteBytes(qel::EncodeCp1250(text));
-            return;
-        }
-    // Plain ASCII, by far the most common text: one byte a character, written in place.
-    WriteLength(n);
-    if (pos_ + n > data_.size()) {
-        if (pos_ + n > data_.capacity())
-            data_.reserve(std::max<qint64>(2 * data_.capacity(), pos_ + n));
-        data_.resize(pos_ + n);
+    if (pos_ != data_.size()) {  // a write in the middle, never a save's
+        WriteBytes(qel::EncodeCp1250(text));
+        return;
     }
-    char* dst = data_.data() + pos_;
-    for (qsizetype i = 0; i < n; ++i)
-        dst[i] = static_cast<char>(src[i].unicode());
-    pos_ += n;
+    // Encoded straight into the buffer, after room for the length field the
+    // text's size asks for; the encoding is never longer than the text.
+    const qsizetype n = text.size();
+    const qint64 field = n <= kShortStringMax ? 2 : 6;
+    if (pos_ + field + n > data_.capacity())
+        data_.reserve(std::max<qint64>(2 * data_.capacity(), pos_ + field + n));
+    data_.resize(pos_ + field + n);
+    const qint64 m = qel::EncodeCp1250Into(text, data_.data() + pos_ + field);
+    // A long text of characters beyond the basic plane may encode short enough
+    // for the short field: the bytes move up to meet it.
+    if (field == 6 && m <= kShortStringMax)
+        std::memmove(data_.data() + pos_ + 2, data_.data() + pos_ + 6, static_cast<size_t>(m));
+    WriteLength(m);
+    pos_ += m;
+    data_.truncate(pos_);
+}
+
+void tQelStream::Reserve(qint64 bytes)
+{
+    data_.reserve(bytes);
 }
 
 qel::Persistent* tQelStream::ReadObject()

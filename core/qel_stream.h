@@ -42,6 +42,9 @@ public:
     qint64 Position() const { return pos_; }
     void SetPosition(qint64 position);
     qint64 Remaining() const { return data_.size() - pos_; }
+    // Room for that many bytes in all, so that a whole file is written without
+    // moving the buffer.
+    void Reserve(qint64 bytes);
 
     // Raw access for the fixed parts of a record.
     void ReadBuffer(void* buffer, qint64 count);

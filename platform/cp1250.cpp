@@ -82,7 +82,12 @@ char EncodeCp1250Char(QChar c)
 QByteArray EncodeCp1250(const QString& text)
 {
     QByteArray out(text.size(), Qt::Uninitialized);
-    char* dst = out.data();
+    out.truncate(EncodeCp1250Into(text, out.data()));
+    return out;
+}
+
+qsizetype EncodeCp1250Into(const QString& text, char* dst)
+{
     qsizetype n = 0;
     const QChar* src = text.constData();
     const qsizetype size = text.size();
@@ -97,8 +102,7 @@ QByteArray EncodeCp1250(const QString& text)
             ++i;
         dst[n++] = EncodeCp1250Char(src[i]);
     }
-    out.truncate(n);
-    return out;
+    return n;
 }
 
 }  // namespace qel

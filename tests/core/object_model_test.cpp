@@ -73,6 +73,33 @@ TEST_F(ObjectModel, StringEncodings)
     EXPECT_EQ(odd.Remaining(), 1);
 }
 
+// Texts are encoded straight into the stream: the same bytes as the text's
+// encoding written whole, whatever the length field and wherever the write.
+TEST_F(ObjectModel, StringsWrittenInPlaceMatchTheirEncoding)
+{
+    const QString emoji = QString::fromUtf8("\xf0\x9f\x98\x80");  // two UTF-16 units, one '?'
+    const QString cases[] = {
+        QString(), QStringLiteral("abc"), QStringLiteral("Zażółć gęślą jaźń €"), QString(30000, u'ż'),
+        QString(30001, u'ż'), QString(70000, u'a') + u'ł', emoji.repeated(15001), emoji.repeated(15000) + u'x',
+        emoji.repeated(40000),
+    };
+    for (const QString& text : cases) {
+        SCOPED_TRACE(text.size());
+        tQelStream expected;
+        expected.WriteBytes(qel::EncodeCp1250(text));
+        tQelStream out;
+        out.WriteValue<quint8>(7);
+        out.WriteString(text);
+        EXPECT_EQ(out.Data(), QByteArray(1, '\x07') + expected.Data());
+        EXPECT_EQ(out.Position(), out.Size());
+        // Over the middle of a longer stream: the bytes after it stay.
+        tQelStream middle(QByteArray(expected.Size() + 10, 'q'));
+        middle.WriteString(text);
+        EXPECT_EQ(middle.Data(), expected.Data() + QByteArray(10, 'q'));
+        EXPECT_EQ(middle.Position(), expected.Size());
+    }
+}
+
 TEST_F(ObjectModel, EmptyGenericItemAndListHeaders)
 {
     TqelGenericItem empty;
