@@ -6,7 +6,11 @@
 
 #include <benchmark/benchmark.h>
 
+#include <QFile>
+
+#include <fcntl.h>
 #include <memory>
+#include <unistd.h>
 
 namespace {
 
@@ -30,6 +34,45 @@ void BM_LoadContractorsFile(benchmark::State& state)
     }
 }
 BENCHMARK(BM_LoadContractorsFile)->Unit(benchmark::kMillisecond);
+
+// The floor for a load: the same bytes read into memory.
+void BM_RawReadSameBytes(benchmark::State& state)
+{
+    for (auto _ : state) {
+        QFile file(g_contractorsPath);
+        file.open(QIODevice::ReadOnly);
+        benchmark::DoNotOptimize(file.readAll());
+    }
+}
+BENCHMARK(BM_RawReadSameBytes)->Unit(benchmark::kMillisecond);
+
+// A save as the program makes it: the small copy of the previous version, the
+// stream, one write, the flush and the rename.
+void BM_SaveContractorsFile(benchmark::State& state)
+{
+    tQelList list;
+    list.LoadFromFile(g_contractorsPath, false);
+    for (auto _ : state)
+        benchmark::DoNotOptimize(list.SaveToFile(g_contractorsPath, true));
+}
+BENCHMARK(BM_SaveContractorsFile)->Unit(benchmark::kMillisecond);
+
+// The floor for a save: the same bytes written to a new file and flushed.
+void BM_RawWriteAndFlushSameBytes(benchmark::State& state)
+{
+    QFile source(g_contractorsPath);
+    source.open(QIODevice::ReadOnly);
+    const QByteArray bytes = source.readAll();
+    const QByteArray path = QFile::encodeName(g_contractorsPath + QStringLiteral(".surowy"));
+    for (auto _ : state) {
+        const int fd = ::open(path.constData(), O_WRONLY | O_CREAT | O_TRUNC, 0644);
+        benchmark::DoNotOptimize(::write(fd, bytes.constData(), static_cast<size_t>(bytes.size())));
+        ::fsync(fd);
+        ::close(fd);
+    }
+    ::unlink(path.constData());
+}
+BENCHMARK(BM_RawWriteAndFlushSameBytes)->Unit(benchmark::kMillisecond);
 
 }  // namespace
 
