@@ -118,22 +118,31 @@ TeQelWarningDialog::TeQelWarningDialog(QWidget* parent) : QDialog(parent)
 
     pBottom = new QWidget(this);
     pBottom->setObjectName(QStringLiteral("pBottom"));
-    auto* bottom = new QHBoxLayout(pBottom);
-    bottom->setContentsMargins(8, 6, 8, 8);
-    lbCzas = new QLabel(kStoppedText, pBottom);
-    lbCzas->setObjectName(QStringLiteral("lbCzas"));
-    lbCzas->installEventFilter(this);
-    bottom->addWidget(lbCzas, 1);
-    bottom->addStretch(1);
-    lbInfo = new TQelInfoLabel(pBottom);
-    lbInfo->setObjectName(QStringLiteral("lbInfo"));
-    lbInfo->hide();
-    bottom->addWidget(lbInfo);
+    // The check box and the info link get a line of their own: beside the
+    // count-down and three buttons they would be cut at the dialog's width.
+    auto* bottomRows = new QVBoxLayout(pBottom);
+    bottomRows->setContentsMargins(8, 6, 8, 8);
+    bottomRows->setSpacing(4);
+    auto* options = new QHBoxLayout;
     cbDontShowAgain = new QCheckBox(QStringLiteral("nie pokazuj więcej takich informacji"), pBottom);
     cbDontShowAgain->setObjectName(QStringLiteral("cbDontShowAgain"));
     cbDontShowAgain->hide();
     connect(cbDontShowAgain, &QCheckBox::toggled, this, &TeQelWarningDialog::cbDontShowAgainClick);
-    bottom->addWidget(cbDontShowAgain);
+    options->addWidget(cbDontShowAgain);
+    options->addStretch(1);
+    lbInfo = new TQelInfoLabel(pBottom);
+    lbInfo->setObjectName(QStringLiteral("lbInfo"));
+    lbInfo->hide();
+    options->addWidget(lbInfo);
+    bottomRows->addLayout(options);
+    auto* bottom = new QHBoxLayout;
+    bottomRows->addLayout(bottom);
+    lbCzas = new QLabel(kStoppedText, pBottom);
+    lbCzas->setObjectName(QStringLiteral("lbCzas"));
+    lbCzas->setWordWrap(true);
+    lbCzas->installEventFilter(this);
+    bottom->addWidget(lbCzas, 1);
+    bottom->addStretch(1);
     bAnuluj = new TqelColorButton(pBottom);
     bAnuluj->setObjectName(QStringLiteral("bAnuluj"));
     bAnuluj->setKind(TqelColorButton::Kind::Cancel);

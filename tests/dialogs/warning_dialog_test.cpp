@@ -231,6 +231,33 @@ TEST(WarningDialog, CheckBoxWritesTheKeyAtOnce)
     EXPECT_FALSE(qel::ReadSettingBool(QStringLiteral("DontShowAgain"), QStringLiteral("próbaKlucza"), true));
 }
 
+TEST(WarningDialog, BottomBarTextsStayWholeAtTheDialogsWidth)
+{
+    ScratchHome home;
+    TeQelWarningDialog d;
+    qel::Prompt p = MessagePrompt(QStringLiteral("Mirtal"), QStringLiteral("?Zapisać?"), QStringLiteral("Plik"));
+    p.key = QStringLiteral("próbaPaska");
+    p.offerDontShowAgain = true;
+    p.info = QStringLiteral("Więcej o tym");
+    d.Setup(p);
+    for (int i = 0; i < 220; ++i)  // the count-down text and the stop button are shown
+        d.Timer1Timer();
+    d.show();
+    QApplication::processEvents();
+    for (const char* name : {"cbDontShowAgain", "lbInfo", "bAnuluj", "bOK", "bStoj"}) {
+        QWidget* w = Part<QWidget>(d, name);
+        ASSERT_TRUE(w && w->isVisible()) << name;
+        if (w->maximumWidth() == QWIDGETSIZE_MAX) {  // the stop button is narrow by design
+            EXPECT_GE(w->width(), w->sizeHint().width()) << name;
+        }
+        EXPECT_LE(w->geometry().right(), w->parentWidget()->width()) << name;
+    }
+    auto* czas = Part<QLabel>(d, "lbCzas");
+    EXPECT_TRUE(czas->text().startsWith(QStringLiteral("okienko zniknie za")));
+    EXPECT_GE(czas->height(), czas->heightForWidth(czas->width()));
+    d.reject();
+}
+
 TEST(WarningDialog, CtrlCCopiesTheWholeMessage)
 {
     TeQelWarningDialog d;
