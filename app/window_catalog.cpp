@@ -8,6 +8,7 @@
 #include "contacts/windows/contact_editor_window.h"
 #include "contacts/windows/contact_list_window.h"
 #include "contacts/windows/contact_picker_window.h"
+#include "controls/chart_control.h"
 #include "controls/splash.h"
 #include "core/database.h"
 #include "core/generic_items.h"
@@ -65,12 +66,31 @@ QWidget* ContactPicker(const QString& arg)
     return new TeWybierzKontrahenta(*a.database, DefaultElement(*a.database, true), a.title);
 }
 
+// The chart on its own, with a small sample to show: two series over six months.
+QWidget* SampleChart()
+{
+    auto* chart = new TSChart;
+    chart->resize(480, 320);
+    chart->setTitle(QStringLiteral("Sprzedaż"));
+    const char* const months[6] = {"sty", "lut", "mar", "kwi", "maj", "cze"};
+    const double values[2][6] = {{12, 19, 7, 24, 15, 21}, {8, 11, 16, 9, 13, 6}};
+    chart->SetSeriesName(1, QStringLiteral("Towary"));
+    chart->SetSeriesName(2, QStringLiteral("Usługi"));
+    for (int p = 1; p <= 6; ++p) {
+        chart->SetPointName(p, QString::fromUtf8(months[p - 1]));
+        for (int s = 1; s <= 2; ++s)
+            chart->SetValue(s, p, values[s - 1][p - 1]);
+    }
+    return chart;
+}
+
 }  // namespace
 
 // Keep the list sorted by name; one line a window.
 const std::vector<WindowEntry>& WindowCatalog()
 {
     static const std::vector<WindowEntry> catalog = {
+        {QStringLiteral("TSChart"), [](const QStringList&) { return SampleChart(); }},
         {QStringLiteral("TeAkt"), [](const QStringList& a) -> QWidget* { auto* d = new TeAkt; d->setTransfer(a.value(0, RateTableAddress()), a.value(1, qel::DefaultDatabaseFolder() + QStringLiteral("kursy.asp"))); return d; }},
         {QStringLiteral("TeDane"), [](const QStringList& a) { return ContactList(a.value(0)); }},
         {QStringLiteral("TeDaneKontrahenci"), [](const QStringList&) { return ContactList(QStringLiteral("kontrahenci")); }},

@@ -11,6 +11,7 @@
 #include <QLabel>
 #include <QLineEdit>
 #include <QMetaMethod>
+#include <QMetaProperty>
 #include <QPlainTextEdit>
 #include <QRadioButton>
 #include <QSpinBox>
@@ -70,6 +71,24 @@ bool SetGridCell(QWidget* window, const QString& name, const QString& value, QSt
     return true;
 }
 
+// A published property of the window itself, for a control shown on its own
+// (a chart's Kind); enumerations and sets also take their number.
+bool SetWindowProperty(QWidget* window, const QString& name, const QString& value, QString* error)
+{
+    const QMetaObject* meta = window ? window->metaObject() : nullptr;
+    const int index = meta ? meta->indexOfProperty(name.toLatin1().constData()) : -1;
+    if (index < 0)
+        return Fail(error, QStringLiteral("no component named %1").arg(name));
+    const QMetaProperty property = meta->property(index);
+    QVariant v(value);
+    int number = 0;
+    if ((property.isEnumType() || property.isFlagType()) && ParseIndex(value, &number))
+        v = number;
+    if (!property.isWritable() || !property.write(window, v))
+        return Fail(error, QStringLiteral("%1: cannot take %2").arg(name, value));
+    return true;
+}
+
 }  // namespace
 
 QObject* FindComponent(QWidget* window, const QString& name)
@@ -89,7 +108,7 @@ bool SetComponent(QWidget* window, const QString& name, const QString& value, QS
         return SetGridCell(window, name, value, error);
     QObject* o = FindComponent(window, name);
     if (!o)
-        return Fail(error, QStringLiteral("no component named %1").arg(name));
+        return SetWindowProperty(window, name, value, error);
     if (HasMethod(o, "simulateInput(QString)")) {
         QMetaObject::invokeMethod(o, "simulateInput", Q_ARG(QString, value));
         return true;
