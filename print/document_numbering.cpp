@@ -58,3 +58,43 @@ QString NumberText(const QString& prefix, const QString& numberText, const QStri
     const SeparatorFor slash(u'/');
     return Evaluate(prefix, date) + numberText + Evaluate(suffix, date);
 }
+
+namespace qel {
+
+const std::array<NumberingKind, kNumberingKindCount>& NumberingKinds()
+{
+    // The suffix keys end in "Po" for the two invoice kinds and in "po" for the
+    // others, as the family's programs wrote them.
+    static const std::array<NumberingKind, kNumberingKindCount> kinds = {{
+        {QStringLiteral("Faktury VAT:"), QStringLiteral("NumerFaPrzed"), QStringLiteral("NumerFaPo"),
+         QStringLiteral("OstatniNumerFa"), QStringLiteral("\"FV/\"")},
+        {QStringLiteral("Faktury eksport:"), QStringLiteral("NumerFaEksportPrzed"), QStringLiteral("NumerFaEksportPo"),
+         QStringLiteral("OstatniNumerFaEksport"), QStringLiteral("\"FVE/\"")},
+        {QStringLiteral("Rachunki:"), QStringLiteral("NumerRkuPrzed"), QStringLiteral("NumerRkupo"),
+         QStringLiteral("OstatniNumerRku"), QStringLiteral("\"Rk/\"")},
+        {QStringLiteral("Dowód dostawy:"), QStringLiteral("NumerDDPrzed"), QStringLiteral("NumerDDpo"),
+         QStringLiteral("OstatniNumerDD"), QStringLiteral("\"DD/\"")},
+        {QStringLiteral("WZtka:"), QStringLiteral("NumerWZPrzed"), QStringLiteral("NumerWZpo"),
+         QStringLiteral("OstatniNumerWZ"), QStringLiteral("\"WZ/\"")},
+        {QStringLiteral("PZtka:"), QStringLiteral("NumerPZPrzed"), QStringLiteral("NumerPZpo"),
+         QStringLiteral("OstatniNumerPZ"), QStringLiteral("\"PZ/\"")},
+        {QStringLiteral("KP:"), QStringLiteral("NumerKPPrzed"), QStringLiteral("NumerKPpo"),
+         QStringLiteral("OstatniNumerKP"), QStringLiteral("\"KP/\"")},
+        {QStringLiteral("KW:"), QStringLiteral("NumerKWPrzed"), QStringLiteral("NumerKWpo"),
+         QStringLiteral("OstatniNumerKW"), QStringLiteral("\"KW/\"")},
+        {QStringLiteral("Umowa:"), QStringLiteral("NumerUMPrzed"), QStringLiteral("NumerUMpo"),
+         QStringLiteral("OstatniNumerUM"), QStringLiteral("\"UM/\"")},
+        {QStringLiteral("przychodząca:"), QStringLiteral("NumerKorInPrzed"), QStringLiteral("NumerKorInpo"),
+         QStringLiteral("OstatniNumerKorIn"), QStringLiteral("\"Kor/P/\"")},
+        {QStringLiteral("wychodząca:"), QStringLiteral("NumerKorOutPrzed"), QStringLiteral("NumerKorOutpo"),
+         QStringLiteral("OstatniNumerKorOut"), QStringLiteral("\"Kor/W/\"")},
+    }};
+    return kinds;
+}
+
+DocumentNumbering DefaultNumbering(int kind)
+{
+    return {NumberingKinds().at(std::size_t(kind)).defaultPrefix, QStringLiteral("\"/\"yyyy"), 0};
+}
+
+}  // namespace qel

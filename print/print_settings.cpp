@@ -195,6 +195,8 @@ InvoiceSet DefaultInvoiceSet()
     s.titleFont = MakeFont(kInvoiceTitleFaces, 12, true, false);
     s.textFont = MakeFont(kInvoiceTextFaces, 10, false, false);
     s.opisFont = MakeFont(kInvoiceTextFaces, 8, false, true);
+    for (int kind = 0; kind < kNumberingKindCount; ++kind)
+        s.numbering[kind] = DefaultNumbering(kind);
     return s;
 }
 
@@ -302,6 +304,20 @@ void LoadInvoiceSet()
     s.bottomMargin = ReadSettingInt(sec, QStringLiteral("DolnyMarginesFaktury"), s.bottomMargin);
     s.leftMargin = ReadSettingInt(sec, QStringLiteral("LewyMarginesFaktury"), s.leftMargin);
     s.rightMargin = ReadSettingInt(sec, QStringLiteral("PrawyMarginesFaktury"), s.rightMargin);
+    // An empty pattern is a choice (the number alone), not a missing key.
+    QStringList present;
+    RegValueNames(kHiveCurrentUser, SectionKey(sec), present);
+    const auto pattern = [&](const QString& key, const QString& fallback) {
+        return present.contains(key, Qt::CaseInsensitive) ? ReadSetting(sec, key) : fallback;
+    };
+    for (int kind = 0; kind < kNumberingKindCount; ++kind) {
+        const NumberingKind& keys = NumberingKinds()[kind];
+        DocumentNumbering& n = s.numbering[kind];
+        n.prefix = pattern(keys.prefixKey, n.prefix);
+        n.suffix = pattern(keys.suffixKey, n.suffix);
+        n.lastNumber = ReadSettingInt(sec, keys.lastKey, n.lastNumber);
+    }
+    s.zeroNumberingAtYearEnd = ReadSettingBool(sec, QStringLiteral("ZerujNumeracjeNaPrzelomieRoku"), s.zeroNumberingAtYearEnd);
     s.loaded = true;
 }
 
@@ -319,6 +335,14 @@ bool SaveInvoiceSet()
     ok &= WriteSettingInt(sec, QStringLiteral("TitleFont.color"), s.titleFont.color);
     ok &= WriteSettingInt(sec, QStringLiteral("OpisFont.color"), s.opisFont.color);
     ok &= WriteSettingInt(sec, QStringLiteral("TextFont.color"), s.textFont.color);
+    for (int kind = 0; kind < kNumberingKindCount; ++kind) {
+        const NumberingKind& keys = NumberingKinds()[kind];
+        const DocumentNumbering& n = s.numbering[kind];
+        ok &= WriteSetting(sec, keys.prefixKey, n.prefix);
+        ok &= WriteSetting(sec, keys.suffixKey, n.suffix);
+        ok &= WriteSettingInt(sec, keys.lastKey, n.lastNumber);
+    }
+    ok &= WriteSettingBool(sec, QStringLiteral("ZerujNumeracjeNaPrzelomieRoku"), s.zeroNumberingAtYearEnd);
     return batch.commit() && ok;
 }
 

@@ -1,5 +1,6 @@
 #pragma once
 
+#include "print/document_numbering.h"
 #include "text/money.h"
 
 #include <QFont>
@@ -84,6 +85,10 @@ struct InvoiceSet {
     int bottomMargin = 15;
     int leftMargin = 25;
     int rightMargin = 15;
+    // The numbering of every kind of document, and the switch "zeruj numerację
+    // na przełomie roku" that the family's modules read.
+    std::array<DocumentNumbering, kNumberingKindCount> numbering;
+    bool zeroNumberingAtYearEnd = true;                // "ZerujNumeracjeNaPrzelomieRoku"
     bool loaded = false;
 };
 
@@ -109,7 +114,8 @@ void LoadPrintSettings();
 bool SavePrintSettings();
 
 void LoadInvoiceSet();
-// Writes the invoice fonts' sizes and colours into "-Faktury"; refuses like
+// Writes the invoice fonts' sizes and colours and the document numbering into
+// "-Faktury"; refuses like
 // SavePrintSettings ("Opcje faktur - proba zapisu bez odczytu.").
 bool SaveInvoiceSet();
 

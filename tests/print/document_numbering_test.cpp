@@ -1,6 +1,9 @@
 #include "print/document_numbering.h"
 
+#include "core/settings.h"
 #include "platform/datetime.h"
+#include "print/print_settings.h"
+#include "scratch_home.h"
 #include "text/regional.h"
 
 #include <gtest/gtest.h>
@@ -55,6 +58,63 @@ TEST(NumberText, PutsTheDateSeparatorBack)
     qel::SetDateSeparator(u'-');
     EXPECT_EQ(number, QStringLiteral("5/3/1"));
     EXPECT_EQ(after, u'.');
+}
+
+class NumberingSettings : public ::testing::Test {
+protected:
+    void SetUp() override { qel::ResetPrintSettings(); }
+    void TearDown() override { qel::ResetPrintSettings(); }
+    ScratchHome home{"2002-03-05T10:00:00"};
+    const QString section = QStringLiteral("-Faktury");
+};
+
+TEST_F(NumberingSettings, MissingKeysGiveTheDefaults)
+{
+    qel::InitPrintSettings();
+    const qel::InvoiceSet& set = qel::CurrentInvoiceSet();
+    const char* const prefixes[] = {"\"FV/\"", "\"FVE/\"", "\"Rk/\"", "\"DD/\"", "\"WZ/\"", "\"PZ/\"",
+                                    "\"KP/\"", "\"KW/\"", "\"UM/\"", "\"Kor/P/\"", "\"Kor/W/\""};
+    for (int kind = 0; kind < qel::kNumberingKindCount; ++kind) {
+        EXPECT_EQ(set.numbering[kind].prefix, QString::fromUtf8(prefixes[kind])) << kind;
+        EXPECT_EQ(set.numbering[kind].suffix, QStringLiteral("\"/\"yyyy")) << kind;
+        EXPECT_EQ(set.numbering[kind].lastNumber, 0) << kind;
+    }
+    EXPECT_TRUE(set.zeroNumberingAtYearEnd);
+    const qel::DocumentNumbering& um = set.numbering[qel::nkWorkContract];
+    EXPECT_EQ(NumberText(um.prefix, QStringLiteral("5"), um.suffix, D(2002, 3, 5)), QStringLiteral("UM/5/2002"));
+}
+
+TEST_F(NumberingSettings, StoredUnderTheFamilysKeys)
+{
+    qel::WriteSetting(section, QStringLiteral("NumerRkupo"), QStringLiteral("/mm"));
+    qel::WriteSettingInt(section, QStringLiteral("OstatniNumerKorOut"), 17);
+    qel::WriteSetting(section, QStringLiteral("NumerFaPrzed"), QString());  // empty on purpose
+    qel::WriteSettingBool(section, QStringLiteral("ZerujNumeracjeNaPrzelomieRoku"), false);
+    qel::InitPrintSettings();
+    qel::InvoiceSet& set = qel::CurrentInvoiceSet();
+    EXPECT_EQ(set.numbering[qel::nkBill].suffix, QStringLiteral("/mm"));
+    EXPECT_EQ(set.numbering[qel::nkOutgoingMail].lastNumber, 17);
+    EXPECT_EQ(set.numbering[qel::nkVatInvoice].prefix, QString());
+    EXPECT_FALSE(set.zeroNumberingAtYearEnd);
+
+    set.numbering[qel::nkExportInvoice] = {QStringLiteral("\"E\"yy"), QStringLiteral("-x"), 41};
+    set.numbering[qel::nkWorkContract].lastNumber = 12;
+    set.zeroNumberingAtYearEnd = true;
+    ASSERT_TRUE(qel::SaveInvoiceSet());
+    EXPECT_EQ(qel::ReadSetting(section, QStringLiteral("NumerFaEksportPrzed")), QStringLiteral("\"E\"yy"));
+    EXPECT_EQ(qel::ReadSetting(section, QStringLiteral("NumerFaEksportPo")), QStringLiteral("-x"));
+    EXPECT_EQ(qel::ReadSettingInt(section, QStringLiteral("OstatniNumerFaEksport"), 0), 41);
+    EXPECT_EQ(qel::ReadSettingInt(section, QStringLiteral("OstatniNumerUM"), 0), 12);
+    EXPECT_EQ(qel::ReadSetting(section, QStringLiteral("NumerKorInpo")), QStringLiteral("\"/\"yyyy"));
+
+    // A new run reads back what was written.
+    qel::ResetPrintSettings();
+    qel::InitPrintSettings();
+    const qel::InvoiceSet& again = qel::CurrentInvoiceSet();
+    EXPECT_EQ(again.numbering[qel::nkExportInvoice], (qel::DocumentNumbering{QStringLiteral("\"E\"yy"), QStringLiteral("-x"), 41}));
+    EXPECT_EQ(again.numbering[qel::nkBill].suffix, QStringLiteral("/mm"));
+    EXPECT_EQ(again.numbering[qel::nkVatInvoice].prefix, QString());
+    EXPECT_TRUE(again.zeroNumberingAtYearEnd);
 }
 
 }  // namespace
