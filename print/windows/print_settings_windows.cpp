@@ -3,6 +3,7 @@
 #include "core/interaction.h"
 #include "dialogs/window_prompts.h"
 #include "print/print_settings.h"
+#include "print/windows/document_numbering_window.h"
 #include "print/windows/window_parts.h"
 #include "widgets/named.h"
 #include "widgets/calc_edit.h"
@@ -62,8 +63,7 @@ TeUstawieniaDrukowania::TeUstawieniaDrukowania(QWidget* parent) : QDialog(parent
     setWindowFlags(Qt::Dialog | Qt::WindowTitleHint | Qt::WindowCloseButtonHint);
     auto* layout = new QVBoxLayout(this);
     // The transfer-form and invoice options belong to the family's form modules,
-    // which this program does not carry; the numbering window joins here with
-    // the document numbering.
+    // which this program does not carry.
     auto* lbInne = Named("lbOpcjeInnychDrukow", new QLabel(QStringLiteral("Ustaw czcionki drukowania różnych druków, opcje drukowania kopert "
                                                    "i stron adresowych..."),
                                     this));
@@ -71,11 +71,19 @@ TeUstawieniaDrukowania::TeUstawieniaDrukowania(QWidget* parent) : QDialog(parent
     layout->addWidget(lbInne);
     auto* bInne = Named("bOpcjeInnychDrukow", new QPushButton(QStringLiteral("Opcje innych druków... >"), this));
     layout->addWidget(bInne);
+    auto* lbNumeracja = Named("lbNumeracja", new QLabel(QStringLiteral("Formaty numerów różnychdokumentów - faktur, rachunków, "
+                                                                       "dokumentów kasowych, magazynowych itd."),
+                                                        this));
+    lbNumeracja->setWordWrap(true);
+    layout->addWidget(lbNumeracja);
+    auto* bNumeracja = Named("bNumeracja", new QPushButton(QStringLiteral("Numeracja dokumentów... >"), this));
+    layout->addWidget(bNumeracja);
     layout->addSpacing(12);
     auto* bZapisz = Named("bZapiszWszystko", new QPushButton(QStringLiteral("Zapisz wszystkie opcje"), this));
     layout->addWidget(bZapisz);
     setMinimumWidth(380);
     connect(bInne, &QPushButton::clicked, this, &TeUstawieniaDrukowania::bOpcjeInnychDrukowClick);
+    connect(bNumeracja, &QPushButton::clicked, this, &TeUstawieniaDrukowania::bNumeracjaClick);
     connect(bZapisz, &QPushButton::clicked, this, &TeUstawieniaDrukowania::bZapiszWszystkoClick);
 }
 
@@ -83,6 +91,12 @@ void TeUstawieniaDrukowania::bOpcjeInnychDrukowClick()
 {
     if (ShowPrintOptions())
         changed_ = 3;
+}
+
+void TeUstawieniaDrukowania::bNumeracjaClick()
+{
+    if (ShowNumberingOptions(this))
+        changed_ = 4;
 }
 
 void TeUstawieniaDrukowania::bZapiszWszystkoClick()

@@ -24,10 +24,11 @@ public:
 
     bool changed() const { return changed_ != 0; }
     void bOpcjeInnychDrukowClick();
+    void bNumeracjaClick();
     void bZapiszWszystkoClick();
 
 private:
-    int changed_ = 0;  // which option window reported a change (3: print options)
+    int changed_ = 0;  // which option window reported a change (3: print options, 4: numbering)
 };
 
 // "Opcje druków": four tabs filled from the print settings; "Ustaw opcje!"

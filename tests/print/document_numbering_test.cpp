@@ -1,5 +1,6 @@
 #include "print/document_numbering.h"
 
+#include "core/session.h"
 #include "core/settings.h"
 #include "platform/datetime.h"
 #include "print/print_settings.h"
@@ -62,9 +63,8 @@ TEST(NumberText, PutsTheDateSeparatorBack)
 
 class NumberingSettings : public ::testing::Test {
 protected:
-    void SetUp() override { qel::ResetPrintSettings(); }
-    void TearDown() override { qel::ResetPrintSettings(); }
     ScratchHome home{"2002-03-05T10:00:00"};
+    qel::SessionScope session;
     const QString section = QStringLiteral("-Faktury");
 };
 
@@ -108,7 +108,7 @@ TEST_F(NumberingSettings, StoredUnderTheFamilysKeys)
     EXPECT_EQ(qel::ReadSetting(section, QStringLiteral("NumerKorInpo")), QStringLiteral("\"/\"yyyy"));
 
     // A new run reads back what was written.
-    qel::ResetPrintSettings();
+    qel::SessionScope restart;
     qel::InitPrintSettings();
     const qel::InvoiceSet& again = qel::CurrentInvoiceSet();
     EXPECT_EQ(again.numbering[qel::nkExportInvoice], (qel::DocumentNumbering{QStringLiteral("\"E\"yy"), QStringLiteral("-x"), 41}));

@@ -1,6 +1,8 @@
 #include "print/windows/document_numbering_window.h"
+#include "print/windows/print_settings_windows.h"
 
 #include "core/interaction.h"
+#include "core/session.h"
 #include "core/settings.h"
 #include "print/document_numbering.h"
 #include "print/print_settings.h"
@@ -43,9 +45,8 @@ void Click(QWidget& w, const char* name)
 
 class NumberingWindow : public ::testing::Test {
 protected:
-    void SetUp() override { qel::ResetPrintSettings(); }
-    void TearDown() override { qel::ResetPrintSettings(); }
     ScratchHome home{"2002-12-21T15:30:00"};
+    qel::SessionScope session;
     const QString section = QStringLiteral("-Faktury");
 };
 
@@ -127,7 +128,7 @@ TEST_F(NumberingWindow, SetOptionsStoresAndSaves)
     EXPECT_FALSE(qel::ReadSettingBool(section, QStringLiteral("ZerujNumeracjeNaPrzelomieRoku"), true));
 
     // The next run shows what was stored.
-    qel::ResetPrintSettings();
+    qel::SessionScope restart;
     TeOpcjeNumeracji again;
     EXPECT_EQ(Shown(again, QStringLiteral("lbPodglad9")), QStringLiteral("U-0277"));
 }
@@ -166,6 +167,23 @@ TEST_F(NumberingWindow, OpensModallyThroughTheSeam)
     ASSERT_EQ(script.asked().size(), 1);
     EXPECT_EQ(script.asked()[0].kind, qel::Prompt::Kind::Window);
     EXPECT_EQ(qel::CurrentInvoiceSet().numbering[qel::nkBill].lastNumber, 5);
+}
+
+TEST_F(NumberingWindow, OpensFromThePrintSettingsMenu)
+{
+    qel::ScriptedPrompts script;
+    qel::Reply openNumbering;  // TeUstawieniaDrukowania
+    openNumbering.act = [](QDialog& d) { Click(d, "bNumeracja"); };
+    qel::Reply setNumber;  // TeOpcjeNumeracji
+    setNumber.act = [](QDialog& d) {
+        Set(d, QStringLiteral("eNumer4"), QStringLiteral("9"));
+        Click(d, "bUstawOpcje");
+    };
+    script.answer(openNumbering).answer(setNumber);
+    EXPECT_TRUE(ShowPrintSettingsMenu());  // the change is reported
+    ASSERT_EQ(script.asked().size(), 2);
+    EXPECT_EQ(script.asked()[1].value, QStringLiteral("TeOpcjeNumeracji"));
+    EXPECT_EQ(qel::CurrentInvoiceSet().numbering[qel::nkDeliveryNote].lastNumber, 9);
 }
 
 }  // namespace
