@@ -1,6 +1,7 @@
 #include "calc/windows/loan_window.h"
 
 #include "care/mail.h"
+#include "controls/chart_control.h"
 #include "controls/clickable_label.h"
 #include "controls/color_button.h"
 #include "controls/markup_radio.h"
@@ -239,8 +240,17 @@ TeKalkulatorStopyRzeczywistej::TeKalkulatorStopyRzeczywistej(QWidget* parent) : 
     sgRaty->setSelectionBehavior(QAbstractItemView::SelectRows);
     sgRaty->setMinimumHeight(200);
     sgRaty->horizontalHeader()->setStretchLastSection(true);
+    chRaty = new TSChart(this);
+    chRaty->setObjectName(QStringLiteral("chRaty"));
+    chRaty->setKind(SChart::ckSBar);
+    chRaty->setNSeries(2);
+    chRaty->SetSeriesName(1, QStringLiteral("kapitał"));
+    chRaty->SetSeriesName(2, QStringLiteral("odsetki"));
+    chRaty->setTitle(QStringLiteral("Raty"));
+    chRaty->setMinimumWidth(220);
     lbKolejneSplaty->hide();
     sgRaty->hide();
+    chRaty->hide();
 
     bZamknij = new TqelColorButton(this);
     bZamknij->setObjectName(QStringLiteral("bZamknij"));
@@ -254,7 +264,10 @@ TeKalkulatorStopyRzeczywistej::TeKalkulatorStopyRzeczywistej(QWidget* parent) : 
     layout->setContentsMargins(9, 9, 9, 9);
     layout->addLayout(top);
     layout->addWidget(lbKolejneSplaty);
-    layout->addWidget(sgRaty, 1);
+    auto* schedule = new QHBoxLayout;
+    schedule->addWidget(sgRaty, 3);
+    schedule->addWidget(chRaty, 2);
+    layout->addLayout(schedule, 1);
     layout->addLayout(buttons);
     resize(640, sizeHint().height());
 
@@ -335,6 +348,7 @@ void TeKalkulatorStopyRzeczywistej::compute(bool withSchedule)
     pInfo->show();
     lbKolejneSplaty->setVisible(withSchedule);
     sgRaty->setVisible(withSchedule);
+    chRaty->setVisible(withSchedule);
     const LoanResult r = ComputeLoan(input());
     lbProwizja->setText(FormatMoney(r.commission));
     if (!r.nominalRates.isEmpty())
@@ -353,6 +367,7 @@ void TeKalkulatorStopyRzeczywistej::refreshResults()
     // "Bez harmonogramu" leaves the schedule out of sight; the texts still carry it.
     lbKolejneSplaty->setVisible(result_.computed && scheduleWanted_);
     sgRaty->setVisible(result_.computed && scheduleWanted_);
+    chRaty->setVisible(result_.computed && scheduleWanted_);
     lbProwizja->setText(FormatMoney(result_.commission));
     const QList<QStringList> rows = ScheduleRows(result_);
     sgRaty->clearContents();
@@ -371,6 +386,15 @@ void TeKalkulatorStopyRzeczywistej::refreshResults()
         }
     }
     sgRaty->resizeColumnsToContents();
+    const auto& entries = result_.schedule;
+    if (!entries.empty()) {
+        chRaty->setNPoint(static_cast<int>(entries.size()));
+        for (int i = 0; i < static_cast<int>(entries.size()); ++i) {
+            chRaty->SetPointName(i + 1, QString::number(i + 1));
+            chRaty->SetValue(1, i + 1, RoundToGrosz(entries[i].capital).toDouble());
+            chRaty->SetValue(2, i + 1, RoundToGrosz(entries[i].interest).toDouble());
+        }
+    }
     lbKosztCalkowity->setText(FormatMoney(result_.totalCost));
     lbKosztCalkProc->setText(PercentText(result_.costPercent));
 }

@@ -12,6 +12,7 @@ class QMenu;
 class QPushButton;
 class QRadioButton;
 class QTableWidget;
+class TSChart;
 class TqelClickableLabel;
 class TqelColorButton;
 
@@ -75,6 +76,7 @@ private:
     QWidget* pInfo;
     QLabel* lbKolejneSplaty;
     QTableWidget* sgRaty;
+    TSChart* chRaty;  // capital and interest of each instalment
     TqelClickableLabel* lbOpcje;
     QMenu* pmOpcje;
     TqelColorButton* bZamknij;

@@ -1,5 +1,7 @@
 #include "calc/windows/loan_window.h"
 
+#include "controls/chart_control.h"
+
 #include "core/interaction.h"
 #include "core/session.h"
 #include "platform/cp1250.h"
@@ -85,6 +87,21 @@ TEST_F(LoanWindowTest, ComputesTheExample)
     EXPECT_EQ(row(1), "1|15-02-2002|31|76,50 zł|15,42 zł|91,92 zł|76,50 zł|15,42 zł");
     EXPECT_EQ(row(13), "|||||1 103,02 zł|1 000,00 zł|103,02 zł");
     EXPECT_EQ(grid()->item(1, 3)->textAlignment(), int(Qt::AlignRight | Qt::AlignVCenter));
+}
+
+TEST_F(LoanWindowTest, ChartShowsCapitalAndInterestOfEachInstalment)
+{
+    enterExample();
+    click("bPrzelicz");
+    auto* chart = w->findChild<TSChart*>(QStringLiteral("chRaty"));
+    ASSERT_NE(chart, nullptr);
+    EXPECT_TRUE(chart->isVisibleTo(w.get()));
+    ASSERT_EQ(chart->nPoint(), 12);
+    EXPECT_DOUBLE_EQ(chart->value(1, 1), 76.50);
+    EXPECT_DOUBLE_EQ(chart->value(2, 1), 15.42);
+    EXPECT_NEAR(chart->value(1, 12) + chart->value(2, 12), 91.92, 0.011);
+    click("bPrzeliczBezHarmonogramu");
+    EXPECT_FALSE(chart->isVisibleTo(w.get()));
 }
 
 TEST_F(LoanWindowTest, WithoutScheduleKeepsTheGridOutOfSight)
