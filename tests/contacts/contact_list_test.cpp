@@ -146,7 +146,7 @@ TEST_F(ContactList, FilterSearchesThePlainSummaryIgnoringCase)
     EXPECT_EQ(filter.Matching(U("ŁÓDŹ")), QList<int>({0}));
     EXPECT_EQ(filter.Matching(U("kraków")), QList<int>({1}));
     // Mark-up tags are no text.
-    EXPECT_EQ(filter.Matching(QStringLiteral("<b>")), QList<int>());
+    EXPECT_TRUE(filter.Matching(QStringLiteral("<b>")).isEmpty());
     static_cast<tQelItem*>(list.ItemAt(1))->dane[F::Miasto] = U("Gdańsk");
     filter.Refresh();
     EXPECT_EQ(filter.Matching(U("gdańsk")), QList<int>({1}));
