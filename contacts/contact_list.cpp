@@ -1,6 +1,7 @@
 #include "contacts/contact_list.h"
 
 #include "core/messages.h"
+#include "core/pick_and_input.h"
 #include "platform/clock.h"
 #include "platform/cp1250.h"
 #include "platform/paths.h"
@@ -96,6 +97,12 @@ const QStringList& SortOrderNames()
         QStringLiteral("Telefon"),       QStringLiteral("Faks"),     QStringLiteral("Komórka"),
     };
     return names;
+}
+
+int AskSortOrder()
+{
+    return qel::Pick(SortOrderNames(), QStringLiteral("Wybierz porządek sortowania"), QStringLiteral("Sortowanie"),
+                     -1);
 }
 
 bool SortContacts(tQelList& database, int key)

@@ -19,6 +19,8 @@ QString ElementCountText(int position, int count);
 
 // The sort orders, in the order of the sort keys of CompareContacts.
 const QStringList& SortOrderNames();
+// Asks which of them to sort by: the key, or -1 when the user cancelled.
+int AskSortOrder();
 // Sorts the whole database by one key; false when the sort failed.
 bool SortContacts(tQelList& database, int key);
 

@@ -335,8 +335,7 @@ void TeDane::bDodajClick()
 
 void TeDane::bSortujClick()
 {
-    const int key = qel::Pick(SortOrderNames(), QStringLiteral("Wybierz porządek sortowania"),
-                              QStringLiteral("Sortowanie"), -1);
+    const int key = AskSortOrder();
     if (key < 0)
         return;
     const tQelItem* keep = SelectedItem();

@@ -6,7 +6,6 @@
 #include "core/interaction.h"
 #include "core/messages.h"
 #include "dialogs/window_prompts.h"
-#include "core/pick_and_input.h"
 #include "widgets/markup_cell_delegate.h"
 #include "widgets/markup_label.h"
 #include "widgets/named.h"
@@ -212,8 +211,7 @@ void TeWybierzKontrahenta::eFiltrChange()
 
 void TeWybierzKontrahenta::bSortujClick()
 {
-    const int key = qel::Pick(SortOrderNames(), QStringLiteral("Wybierz porządek sortowania"),
-                              QStringLiteral("Sortowanie"), -1);
+    const int key = AskSortOrder();
     if (key < 0)
         return;
     const tQelItem* keep = SelectedItem();
