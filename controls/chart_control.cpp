@@ -1,8 +1,8 @@
 #include "controls/chart_control.h"
 
 #include "chart/chart_painter.h"
+#include "widgets/form_builders.h"
 
-#include <QFontDatabase>
 #include <QMouseEvent>
 #include <QPainter>
 
@@ -48,7 +48,7 @@ TSCHintWindow::TSCHintWindow() : QWidget(nullptr, Qt::ToolTip | Qt::FramelessWin
 {
     setAttribute(Qt::WA_TransparentForMouseEvents);
     setAttribute(Qt::WA_ShowWithoutActivating);
-    QFont f(QFontDatabase::families().contains(QStringLiteral("Tahoma")) ? QStringLiteral("Tahoma") : QStringLiteral("Sans Serif"));
+    QFont f = qel::DesignFont();
     f.setPointSize(8);
     setFont(f);
 }

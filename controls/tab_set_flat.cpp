@@ -1,9 +1,9 @@
 #include "controls/tab_set_flat.h"
 
+#include "widgets/form_builders.h"
 #include "widgets/notebook.h"
 
 #include <QApplication>
-#include <QFontDatabase>
 #include <QKeyEvent>
 #include <QKeySequence>
 #include <QLabel>
@@ -39,8 +39,7 @@ QString WithoutAmpersands(QString text)
 TqelTabSetFlat::TqelTabSetFlat(QWidget* parent) : QWidget(parent)
 {
     items_ = {QStringLiteral("pierwsza"), QStringLiteral("druga"), QStringLiteral("trzecia")};
-    QFont f(QFontDatabase::families().contains(QStringLiteral("Tahoma")) ? QStringLiteral("Tahoma")
-                                                                         : QStringLiteral("Sans Serif"));
+    QFont f = qel::DesignFont();
     f.setPixelSize(11);
     f.setBold(true);
     setFont(f);

@@ -3,6 +3,8 @@
 #include "widgets/calc_edit.h"
 #include "widgets/named.h"
 
+#include <QFont>
+#include <QFontDatabase>
 #include <QLabel>
 #include <QLineEdit>
 
@@ -38,6 +40,12 @@ void FocusFirstInput(QWidget* window)
             return;
         }
     }
+}
+
+QFont DesignFont()
+{
+    return QFont(QFontDatabase::families().contains(QStringLiteral("Tahoma")) ? QStringLiteral("Tahoma")
+                                                                            : QStringLiteral("Sans Serif"));
 }
 
 }  // namespace qel

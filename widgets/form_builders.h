@@ -1,5 +1,6 @@
 #pragma once
 
+class QFont;
 class QLabel;
 class QWidget;
 
@@ -14,6 +15,10 @@ QLabel* NamedLabel(const char* name, const char* text, QWidget* parent);
 QLabel* BoldLabel(const char* name, QWidget* parent);
 // A calculator edit for an amount in złoty (",0.00 zł").
 CalcEdit* AmountEdit(const char* name, QWidget* parent);
+
+// Tahoma, as the windows were designed with, where it is installed; the
+// desktop's sans-serif face otherwise.
+QFont DesignFont();
 
 // Gives the focus to the window's first field that takes typing (in the tab
 // order, shown and enabled), as a form opens.

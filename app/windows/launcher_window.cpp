@@ -7,12 +7,12 @@
 #include "platform/clock.h"
 #include "platform/datetime.h"
 #include "text/dates.h"
+#include "widgets/form_builders.h"
 #include "widgets/markup_label.h"
 
 #include <QAction>
 #include <QDesktopServices>
 #include <QUrl>
-#include <QFontDatabase>
 #include <QHBoxLayout>
 #include <QLabel>
 #include <QMenu>
@@ -29,8 +29,7 @@ const QColor kBackgroundColour(0xCF, 0xD8, 0xAB);
 
 QFont LauncherFont()
 {
-    QFont f(QFontDatabase::families().contains(QStringLiteral("Tahoma")) ? QStringLiteral("Tahoma")
-                                                                         : QStringLiteral("Sans Serif"));
+    QFont f = qel::DesignFont();
     f.setPixelSize(11);
     return f;
 }
