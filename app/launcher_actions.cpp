@@ -4,6 +4,7 @@
 #include "app/window_catalog.h"
 #include "core/interaction.h"
 #include "core/messages.h"
+#include "dialogs/window_placement.h"
 #include "dialogs/window_prompts.h"
 #include "rates/rate_download.h"
 
@@ -73,9 +74,8 @@ void OpenFunction(LauncherFunction function, QWidget* parent)
         ModuleNotYetActive(false, kPlannedYear, kPlannedMonth, kPlannedDay);
         return;
     }
+    qel::PlaceWindow(*window, parent ? parent : qel::OwnerWindow());
     if (auto* dialog = qobject_cast<QDialog*>(window.get())) {
-        if (parent)
-            dialog->setParent(parent, dialog->windowFlags() | Qt::Dialog);
         qel::ExecModal(*dialog);
         return;
     }

@@ -15,6 +15,7 @@
 #include "core/qel_object.h"
 #include "core/session.h"
 #include "core/settings.h"
+#include "dialogs/window_placement.h"
 #include "dialogs/window_prompts.h"
 #include "platform/app_identity.h"
 #include "platform/clock.h"
@@ -219,6 +220,8 @@ StartupResult RunStartup(const QStringList& arguments)
     StartupResult r;
     r.showLauncher = true;
     r.launcher = std::make_unique<TeMain>();
+    qel::PlaceWindow(*r.launcher, nullptr);
+    qel::SetMainWindow(r.launcher.get());
     return r;
 }
 

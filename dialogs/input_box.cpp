@@ -1,5 +1,6 @@
 #include "dialogs/input_box.h"
 
+#include "dialogs/window_placement.h"
 #include "widgets/named.h"
 
 #include <QDialogButtonBox>
@@ -50,6 +51,7 @@ qel::Reply TeQelInputBox::Run(const qel::Prompt& prompt)
 {
     TeQelInputBox box;
     box.Setup(prompt);
+    const qel::OwnedWindow owned(box);
     qel::Reply r;
     r.result = box.exec() == QDialog::Accepted ? qel::mrOk : qel::mrCancel;
     r.text = r.result == qel::mrOk ? box.Text() : prompt.value;

@@ -1,6 +1,7 @@
 #include "dialogs/message_list_box.h"
 
 #include "controls/htm_listbox.h"
+#include "dialogs/window_placement.h"
 #include "widgets/markup_label.h"
 #include "widgets/named.h"
 
@@ -51,6 +52,7 @@ qel::Reply TeQelMessageListBox::Run(const qel::Prompt& prompt)
 {
     TeQelMessageListBox box;
     box.Setup(prompt);
+    const qel::OwnedWindow owned(box);
     qel::Reply r;
     r.result = box.exec() == QDialog::Accepted ? qel::mrOk : qel::mrCancel;
     return r;

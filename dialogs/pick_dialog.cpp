@@ -1,12 +1,13 @@
 #include "dialogs/pick_dialog.h"
 
+#include "controls/htm_listbox.h"
 #include "core/messages.h"
 #include "core/pick_and_input.h"
 #include "core/session.h"
-#include "controls/htm_listbox.h"
+#include "dialogs/window_placement.h"
+#include "dialogs/window_prompts.h"
 #include "markup/markup_layout.h"
 #include "text/strings.h"
-#include "dialogs/window_prompts.h"
 #include "widgets/named.h"
 
 #include <QHBoxLayout>
@@ -162,6 +163,7 @@ qel::Reply TqelHtmlPickDialog::Run(const qel::Prompt& prompt)
     pick.chosenIndex = prompt.index;
     TqelSelectForm form;
     pick.Configure(form);
+    const qel::OwnedWindow owned(form);
     const bool ok = pick.Finish(form, form.exec());
     qel::Reply r;
     r.result = ok && pick.chosenIndex >= 0 ? qel::mrOk : qel::mrCancel;

@@ -5,6 +5,7 @@
 #include "core/log_file.h"
 #include "core/messages.h"
 #include "core/settings.h"
+#include "dialogs/window_placement.h"
 #include "platform/paths.h"
 #include "text/strings.h"
 #include "widgets/clipboard.h"
@@ -200,6 +201,7 @@ void TeQelWarningDialog::Setup(const qel::Prompt& prompt)
     cbDontShowAgain->setVisible(prompt.offerDontShowAgain);
     lbInfo->setVisible(!prompt.info.isEmpty());
     lbInfo->InfoText = prompt.info.isEmpty() ? QStringList() : QStringList{prompt.info};
+    fitHeight();
 }
 
 void TeQelWarningDialog::SetupFromMessage(const QString& message, const QString& key, const QString& info)
@@ -309,8 +311,11 @@ void TeQelWarningDialog::fitHeight()
     const QScreen* screen = this->screen();
     const int limit = screen ? screen->availableGeometry().height() * 4 / 5 : 800;
     // Short messages get a short window; long ones a taller one, so that no
-    // line is cut off.
+    // line is cut off. A window already in its place keeps its centre.
+    const int before = height();
     resize(width(), std::clamp(wanted, minimumSizeHint().height(), std::max(limit, 351)));
+    if (testAttribute(Qt::WA_Moved) && height() != before)
+        move(x(), y() - (height() - before) / 2);
 }
 
 void TeQelWarningDialog::showEvent(QShowEvent* event)
@@ -327,8 +332,9 @@ void TeQelWarningDialog::showEvent(QShowEvent* event)
 
 qel::Reply TeQelWarningDialog::Run(const qel::Prompt& prompt)
 {
-    TeQelWarningDialog dialog(QApplication::activeWindow());
+    TeQelWarningDialog dialog;
     dialog.Setup(prompt);
+    const qel::OwnedWindow owned(dialog);
     dialog.raise();
     dialog.activateWindow();
     qel::Reply reply;

@@ -21,6 +21,7 @@ class MarkupLabel;
 // unanswered message to "!Stracone komunikaty.log".
 class TeQelWarningDialog : public QDialog {
     Q_OBJECT
+    Q_CLASSINFO("Position", "ScreenCenter")
 public:
     explicit TeQelWarningDialog(QWidget* parent = nullptr);
 

@@ -4,8 +4,8 @@
 #include "dialogs/message_list_box.h"
 #include "dialogs/pick_dialog.h"
 #include "dialogs/warning_dialog.h"
+#include "dialogs/window_placement.h"
 
-#include <QApplication>
 #include <QDialog>
 #include <QFileDialog>
 
@@ -27,7 +27,7 @@ Reply AskWithWindows(const Prompt& prompt)
     case Prompt::Kind::SaveFile:
     case Prompt::Kind::Folder: {
         const QString filter = prompt.items.join(QStringLiteral(";;"));
-        QWidget* parent = QApplication::activeWindow();
+        QWidget* parent = OwnerWindow();
         if (prompt.kind == Prompt::Kind::OpenFile)
             r.text = QFileDialog::getOpenFileName(parent, prompt.title, prompt.value, filter);
         else if (prompt.kind == Prompt::Kind::SaveFile)
@@ -47,6 +47,7 @@ Reply AskWithWindows(const Prompt& prompt)
 
 int ExecModal(QDialog& dialog)
 {
+    const OwnedWindow owned(dialog);
     Prompt p;
     p.kind = Prompt::Kind::Window;
     p.title = dialog.windowTitle();

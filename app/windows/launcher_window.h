@@ -9,6 +9,7 @@ class QScrollArea;
 // The launcher: a narrow window of clickable labels grouped under headings.
 class TeMain : public QWidget {
     Q_OBJECT
+    Q_CLASSINFO("Position", "ScreenCenter")
 public:
     explicit TeMain(QWidget* parent = nullptr);
 

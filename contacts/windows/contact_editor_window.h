@@ -12,6 +12,7 @@ class QLineEdit;
 // tax-office lookups. The record changes only when the edit is accepted.
 class TeEdycjaDanych : public QDialog {
     Q_OBJECT
+    Q_CLASSINFO("Position", "ScreenCenter")
 
 public:
     TeEdycjaDanych(tQelItem& item, bool isNew, QWidget* parent = nullptr);

@@ -37,6 +37,7 @@ private:
 // change and when the window closes.
 class TeDane : public QDialog {
     Q_OBJECT
+    Q_CLASSINFO("Position", "ScreenCenter")
 
 public:
     TeDane(tQelList& database, const QString& title, QWidget* parent = nullptr);

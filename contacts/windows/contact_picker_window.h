@@ -40,6 +40,7 @@ private:
 // The picker with which the letters choose a user or a contractor.
 class TeWybierzKontrahenta : public QDialog {
     Q_OBJECT
+    Q_CLASSINFO("Position", "ScreenCenter")
 
 public:
     TeWybierzKontrahenta(tQelList& database, tQelItem* preselected, const QString& title, QWidget* parent = nullptr);

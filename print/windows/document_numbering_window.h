@@ -14,6 +14,7 @@ class TqelColorButton;
 // number as it would be printed today.
 class TeOpcjeNumeracji : public QDialog {
     Q_OBJECT
+    Q_CLASSINFO("Position", "ScreenCenter")
 
 public:
     static constexpr int kRows = 11;

@@ -15,6 +15,7 @@ class QSpinBox;
 // on the program's printer directly.
 class TeQelPrinterDialog : public QDialog {
     Q_OBJECT
+    Q_CLASSINFO("Position", "ScreenCenter")
 
 public:
     explicit TeQelPrinterDialog(const QString& title, bool offerPreview = true, QWidget* parent = nullptr);

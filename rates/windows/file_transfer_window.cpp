@@ -272,7 +272,7 @@ void TeAkt::fail(const QString& message)
 bool FetchFileWithDialog(const QString& url, const QString& fileName)
 {
     try {
-        TeAkt dialog(QApplication::activeWindow());
+        TeAkt dialog;
         dialog.setTransfer(url, fileName);
         qel::ExecModal(dialog);
         return dialog.succeeded();

@@ -8,6 +8,7 @@
 #include "core/messages.h"
 #include "core/session.h"
 #include "core/settings.h"
+#include "dialogs/window_placement.h"
 #include "local_http_server.h"
 #include "rates/file_transfer.h"
 #include "rates/rate_store.h"
@@ -16,6 +17,7 @@
 #include "widgets/component_access.h"
 
 #include <QAction>
+#include <QApplication>
 #include <QCoreApplication>
 #include <QDir>
 #include <QFile>
@@ -23,6 +25,7 @@
 #include <QEventLoop>
 #include <QMenu>
 #include <QProcess>
+#include <QScreen>
 #include <QTimer>
 #include <gtest/gtest.h>
 
@@ -86,6 +89,40 @@ TEST(Launcher, FunctionsOpenTheirWindowsOrTheNotice)
     ASSERT_EQ(script.asked().size(), 1);
     EXPECT_EQ(script.asked()[0].kind, qel::Prompt::Kind::Message);
     EXPECT_TRUE(script.asked()[0].text.startsWith(QStringLiteral("*Ten moduł nie jest jeszcze w pełni aktywny")));
+}
+
+TEST(Launcher, WindowsOpenOverTheLauncherAlsoFromItsMenu)
+{
+    ScratchHome home("2002-12-21T10:00:00");
+    TeMain w;
+    // Moved off the screen's centre, so that "over the launcher" tells.
+    w.move(w.screen()->availableGeometry().topLeft() + QPoint(20, 30));
+    w.show();
+    QApplication::processEvents();
+    struct Opened {
+        QString window;
+        QWidget* owner = nullptr;
+        QRect frame;
+    };
+    QList<Opened> opened;
+    qel::ScriptedPrompts script;
+    qel::Reply look;
+    look.act = [&](QDialog& d) { opened.append({d.objectName(), d.parentWidget(), d.frameGeometry()}); };
+    script.answer(look).answer(look);
+    ASSERT_TRUE(ClickComponent(&w, QStringLiteral("qelClickableLabel4")));
+    // From the menu, as a user picks it: the menu is open when the item fires.
+    w.mainMenu()->popup(w.mapToGlobal(QPoint(0, 0)));
+    QApplication::processEvents();
+    ASSERT_TRUE(ClickComponent(&w, QStringLiteral("Opcjedrukowania1")));
+    w.mainMenu()->hide();
+    ASSERT_EQ(opened.size(), 2);
+    for (const Opened& o : opened) {
+        EXPECT_EQ(o.owner, &w) << o.window.toStdString();
+        // Over the launcher, as far as the screen's edge lets it.
+        const QRect area = w.screen()->availableGeometry();
+        EXPECT_EQ(o.frame, qel::CentredRect(o.frame.size(), w.frameGeometry(), area)) << o.window.toStdString();
+        EXPECT_TRUE(area.contains(o.frame)) << o.window.toStdString();
+    }
 }
 
 TEST(ExceptionHandler, ShowsTheMessageAndGoesOn)

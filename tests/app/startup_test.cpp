@@ -12,6 +12,7 @@
 #include <QDir>
 #include <QFile>
 #include <QProcess>
+#include <QScreen>
 #include <QThread>
 #include <gtest/gtest.h>
 
@@ -110,6 +111,11 @@ TEST_F(StartupTest, PlainStartCreatesTheLauncher)
     ASSERT_TRUE(r.launcher);
     EXPECT_FALSE(qel::BatchMode());
     EXPECT_TRUE(qel::PickContractorEveryTime());
+    // Centred on the screen, before it is ever shown.
+    const QRect area = r.launcher->screen()->availableGeometry();
+    const QRect frame = r.launcher->frameGeometry();
+    EXPECT_LE(std::abs(frame.center().x() - area.center().x()), 1);
+    EXPECT_LE(std::abs(frame.center().y() - area.center().y()), 1);
     for (const int index : {qel::dbTowns, qel::dbPostalCodes, qel::dbBanks, qel::dbBankBranches, qel::dbTaxOffices}) {
         EXPECT_NE(qel::FindOpenDatabase(index), nullptr) << index;
         EXPECT_FALSE(QFile::exists(qel::ProgramFolder() + u'/' + qel::DatabaseDefaultFileName(index)))
