@@ -10,20 +10,22 @@ inline void FillContractors(tQelList& list, int n)
     for (int k = 0; k < n; ++k) {
         auto* item = new tQelItem;
         TDane& d = item->dane;
-        d[F::Id] = QStringLiteral("KONTR%1").arg(k);
-        d[F::Nazwa] = QStringLiteral("Hurtownia Spożywcza „Świt” %1 sp. z o.o.").arg(k);
-        d[F::ImieNazwisko] = QStringLiteral("Małgorzata Wiśniewska");
-        d[F::Firma] = d[F::Nazwa];
-        d[F::Adres] = QStringLiteral("ul. Piłsudskiego %1").arg(k % 150);
-        d[F::AdresWysylki] = k % 3 ? d[F::Adres] : QStringLiteral("skr. poczt. %1").arg(k % 90);
-        d[F::Kod] = d[F::KodWysylki] = QStringLiteral("31-%1").arg(k % 1000, 3, 10, QChar(u'0'));
-        d[F::Miasto] = d[F::MiastoWysylki] = QStringLiteral("Kraków");
-        d[F::Bank] = QStringLiteral("Bank Pekao S.A. I O/Kraków");
-        d[F::Konto] = QStringLiteral("12 1240 1431 1111 0000 %1").arg(k, 4, 10, QChar(u'0'));
-        d[F::NIP] = QStringLiteral("676-%1-%2-%3").arg(100 + k % 900).arg(10 + k % 90).arg(10 + k % 89);
-        d[F::Regon] = QStringLiteral("35%1").arg(k, 7, 10, QChar(u'0'));
-        d[F::email] = QStringLiteral("biuro%1@swit.krakow.pl").arg(k);
-        d[F::telefon] = QStringLiteral("12 422 %1").arg(k % 10000, 4, 10, QChar(u'0'));
+        d.Set(F::Id, QStringLiteral("KONTR%1").arg(k));
+        d.Set(F::Nazwa, QStringLiteral("Hurtownia Spożywcza „Świt” %1 sp. z o.o.").arg(k));
+        d.Set(F::ImieNazwisko, QStringLiteral("Małgorzata Wiśniewska"));
+        d.Set(F::Firma, d[F::Nazwa]);
+        d.Set(F::Adres, QStringLiteral("ul. Piłsudskiego %1").arg(k % 150));
+        d.Set(F::AdresWysylki, k % 3 ? d[F::Adres] : QStringLiteral("skr. poczt. %1").arg(k % 90));
+        d.Set(F::Kod, QStringLiteral("31-%1").arg(k % 1000, 3, 10, QChar(u'0')));
+        d.Set(F::KodWysylki, QStringLiteral("31-%1").arg(k % 1000, 3, 10, QChar(u'0')));
+        d.Set(F::Miasto, QStringLiteral("Kraków"));
+        d.Set(F::MiastoWysylki, QStringLiteral("Kraków"));
+        d.Set(F::Bank, QStringLiteral("Bank Pekao S.A. I O/Kraków"));
+        d.Set(F::Konto, QStringLiteral("12 1240 1431 1111 0000 %1").arg(k, 4, 10, QChar(u'0')));
+        d.Set(F::NIP, QStringLiteral("676-%1-%2-%3").arg(100 + k % 900).arg(10 + k % 90).arg(10 + k % 89));
+        d.Set(F::Regon, QStringLiteral("35%1").arg(k, 7, 10, QChar(u'0')));
+        d.Set(F::email, QStringLiteral("biuro%1@swit.krakow.pl").arg(k));
+        d.Set(F::telefon, QStringLiteral("12 422 %1").arg(k % 10000, 4, 10, QChar(u'0')));
         item->g.s[10] = QStringLiteral("Płaci w terminie, rabat po 3 zamówieniach");
         list.Add(item);
     }

@@ -102,7 +102,7 @@ QString TabJoin(const QStringList& values)
 
 void TDane::Load(tQelStream& stream)
 {
-    auto& d = *this;
+    auto& d = f_;
     d[Id] = stream.ReadString();
     d[Nazwa] = stream.ReadString();
     d[ImieNazwisko] = stream.ReadString();
@@ -147,7 +147,7 @@ QString TDane::ExportString(QChar separator) const
 {
     QString line;
     for (const F field : kExportOrder)
-        line += f[field] + separator;
+        line += f_[field] + separator;
     return line;
 }
 
@@ -163,7 +163,7 @@ QString TDane::TabLine() const
 {
     QStringList values;
     for (int k = 0; k < kTabFieldCount; ++k)
-        values.append(f[kExportOrder[k]]);
+        values.append(f_[kExportOrder[k]]);
     return TabJoin(values);
 }
 
@@ -175,13 +175,21 @@ void TDane::ParseTabLine(const QString& line)
         text.chop(1);
     const QStringList parts = text.toString().split(u'\t');
     for (int k = 0; k < kTabFieldCount; ++k)
-        f[kExportOrder[k]] = Part(parts, k);
+        f_[kExportOrder[k]] = Part(parts, k);
+}
+
+bool TDane::operator==(const TDane& other) const
+{
+    for (int k = Id; k < kFieldCount; ++k)
+        if (f_[k] != other.f_[k])
+            return false;
+    return true;
 }
 
 bool TDane::IsEmpty() const
 {
     for (int k = Id; k < kFieldCount; ++k)
-        if (k != samochod && !f[k].isEmpty())
+        if (k != samochod && !f_[k].isEmpty())
             return false;
     return true;
 }

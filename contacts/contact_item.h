@@ -16,10 +16,10 @@ struct TDane {
     };
     static constexpr int kFieldCount = 26;
 
-    std::array<QString, kFieldCount> f{};
-
-    QString& operator[](Field field) { return f[field]; }
-    const QString& operator[](Field field) const { return f[field]; }
+    // const, so that an assignment to a field read by mistake does not compile.
+    const QString operator[](Field field) const { return f_[field]; }
+    void Set(Field field, const QString& value) { f_[field] = value; }
+    bool operator==(const TDane& other) const;  // every field, exactly
 
     // The stored form: 18 strings with the pairs and the triple joined by "|".
     void Load(tQelStream& stream);  // applies the reading rules
@@ -35,6 +35,9 @@ struct TDane {
 
     bool IsEmpty() const;  // fields 1-25 empty, samochod not counted
     bool HasCorrespondenceAddress() const;
+
+private:
+    std::array<QString, kFieldCount> f_{};
 };
 
 // The legacy fiscal record of a taxpayer; only old files carry it.

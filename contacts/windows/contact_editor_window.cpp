@@ -248,7 +248,7 @@ void TeEdycjaDanych::bOkClick()
 void TeEdycjaDanych::Store()
 {
     for (auto it = edits_.cbegin(); it != edits_.cend(); ++it)
-        item_.dane[static_cast<F>(it.key())] = it.value()->text();
+        item_.dane.Set(static_cast<F>(it.key()), it.value()->text());
     item_.domyslny = findChild<QCheckBox*>(QStringLiteral("cbDomyslny"))->isChecked();
 }
 

@@ -62,7 +62,7 @@ TDane FullDane()
         {F::faks, "42 630 00 01"}, {F::komorka, "601 000 000"},
     };
     for (const auto& [field, text] : values)
-        d[field] = QString::fromUtf8(text);
+        d.Set(field, QString::fromUtf8(text));
     return d;
 }
 
@@ -97,7 +97,7 @@ TEST_F(Contacts, FullRecordIsStoredByteForByteAndReadsBackEqual)
     back.Load(in);
     EXPECT_EQ(in.Remaining(), 0);
     EXPECT_TRUE(back.IsEqual(&item));
-    EXPECT_EQ(back.dane.f, item.dane.f);
+    EXPECT_EQ(back.dane, item.dane);
     EXPECT_TRUE(back.domyslny);
     EXPECT_EQ(back.reserved, item.reserved);
     tQelStream again;
@@ -123,9 +123,9 @@ TEST_F(Contacts, AddressPairsAsStoredAndRead)
     for (const auto& c : cases) {
         SCOPED_TRACE(c.stored);
         tQelItem item;
-        item.dane[F::Nazwa] = QStringLiteral("Firma");
-        item.dane[F::Adres] = QString::fromUtf8(c.adres);
-        item.dane[F::AdresWysylki] = QString::fromUtf8(c.wysylki);
+        item.dane.Set(F::Nazwa, QStringLiteral("Firma"));
+        item.dane.Set(F::Adres, QString::fromUtf8(c.adres));
+        item.dane.Set(F::AdresWysylki, QString::fromUtf8(c.wysylki));
         tQelStream out;
         item.Store(out);
         const QByteArray head = QByteArray(1, '\0') + Str(QString()) +
@@ -141,9 +141,9 @@ TEST_F(Contacts, AddressPairsAsStoredAndRead)
 
     // Passport and vehicle keep an empty half; the triple and e-mail/www go by position.
     tQelItem item;
-    item.dane[F::samochod] = QStringLiteral("WA 1");
-    item.dane[F::dowodDataW] = QStringLiteral("2001");
-    item.dane[F::www] = QStringLiteral("qel.pl");
+    item.dane.Set(F::samochod, QStringLiteral("WA 1"));
+    item.dane.Set(F::dowodDataW, QStringLiteral("2001"));
+    item.dane.Set(F::www, QStringLiteral("qel.pl"));
     tQelStream out;
     item.Store(out);
     tQelStream in(out.Data());
@@ -158,9 +158,10 @@ TEST_F(Contacts, AddressPairsAsStoredAndRead)
 
     // A "|" typed into a joined field must not shift the values after it.
     tQelItem barred;
-    barred.dane[F::Adres] = barred.dane[F::AdresWysylki] = QStringLiteral("Rynek 1|2");
-    barred.dane[F::dowodWystawca] = QStringLiteral("Wójt|Gmina");
-    barred.dane[F::dowodDataW] = QStringLiteral("2001");
+    barred.dane.Set(F::Adres, QStringLiteral("Rynek 1|2"));
+    barred.dane.Set(F::AdresWysylki, QStringLiteral("Rynek 1|2"));
+    barred.dane.Set(F::dowodWystawca, QStringLiteral("Wójt|Gmina"));
+    barred.dane.Set(F::dowodDataW, QStringLiteral("2001"));
     tQelStream barredOut;
     barred.Store(barredOut);
     tQelStream barredIn(barredOut.Data());
@@ -171,7 +172,7 @@ TEST_F(Contacts, AddressPairsAsStoredAndRead)
     EXPECT_EQ(back.dane[F::dowodDataW], QStringLiteral("2001"));
 
     // An e-mail equal to the web page is written in full, or the page would be lost.
-    item.dane[F::email] = QStringLiteral("qel.pl");
+    item.dane.Set(F::email, QStringLiteral("qel.pl"));
     tQelStream same;
     item.Store(same);
     EXPECT_TRUE(same.Data().contains(Str(QStringLiteral("qel.pl|qel.pl"))));
@@ -207,10 +208,10 @@ TEST_F(Contacts, ReadingRules)
     for (const auto& c : cases) {
         SCOPED_TRACE(c.name);
         tQelItem item;
-        item.dane[F::Id] = QString::fromUtf8(c.id);
-        item.dane[F::Nazwa] = QString::fromUtf8(c.nazwa);
-        item.dane[F::ImieNazwisko] = QString::fromUtf8(c.imie);
-        item.dane[F::Firma] = QString::fromUtf8(c.firma);
+        item.dane.Set(F::Id, QString::fromUtf8(c.id));
+        item.dane.Set(F::Nazwa, QString::fromUtf8(c.nazwa));
+        item.dane.Set(F::ImieNazwisko, QString::fromUtf8(c.imie));
+        item.dane.Set(F::Firma, QString::fromUtf8(c.firma));
         tQelStream out;
         item.Store(out);
         tQelStream in(out.Data());
@@ -303,7 +304,7 @@ TEST_F(Contacts, EqualityAssignAndEmptiness)
     tQelItem a, b;
     a.dane = FullDane();
     b.Assign(&a);
-    b.dane[F::Miasto] = QStringLiteral("ŁÓDŹ");
+    b.dane.Set(F::Miasto, QStringLiteral("ŁÓDŹ"));
     EXPECT_TRUE(b.IsEqual(&a));
     b.reserved[0] = 1;
     EXPECT_TRUE(b.IsEqual(&a));  // the reserved block takes no part
@@ -314,9 +315,9 @@ TEST_F(Contacts, EqualityAssignAndEmptiness)
 
     TDane d;
     EXPECT_TRUE(d.IsEmpty());
-    d[F::samochod] = QStringLiteral("WA 1");
+    d.Set(F::samochod, QStringLiteral("WA 1"));
     EXPECT_TRUE(d.IsEmpty());
-    d[F::komorka] = QStringLiteral("1");
+    d.Set(F::komorka, QStringLiteral("1"));
     EXPECT_FALSE(d.IsEmpty());
 }
 
@@ -324,13 +325,16 @@ TEST_F(Contacts, PresentationTexts)
 {
     TDane firm = FullDane();
     TDane person;
-    person[F::Id] = QStringLiteral("JK");
-    person[F::Nazwa] = QStringLiteral("Jan Kowalski");
-    person[F::ImieNazwisko] = QStringLiteral("Jan Kowalski");
-    person[F::Adres] = person[F::AdresWysylki] = QStringLiteral("Polna 1");
-    person[F::Kod] = person[F::KodWysylki] = QStringLiteral("00-950");
-    person[F::Miasto] = person[F::MiastoWysylki] = QStringLiteral("Warszawa");
-    person[F::PEsel] = QStringLiteral("44051401359");
+    person.Set(F::Id, QStringLiteral("JK"));
+    person.Set(F::Nazwa, QStringLiteral("Jan Kowalski"));
+    person.Set(F::ImieNazwisko, QStringLiteral("Jan Kowalski"));
+    person.Set(F::Adres, QStringLiteral("Polna 1"));
+    person.Set(F::AdresWysylki, QStringLiteral("Polna 1"));
+    person.Set(F::Kod, QStringLiteral("00-950"));
+    person.Set(F::KodWysylki, QStringLiteral("00-950"));
+    person.Set(F::Miasto, QStringLiteral("Warszawa"));
+    person.Set(F::MiastoWysylki, QStringLiteral("Warszawa"));
+    person.Set(F::PEsel, QStringLiteral("44051401359"));
 
     EXPECT_EQ(AddressBlock(person, {}),
               QStringLiteral("<textfont></i><b>Jan Kowalski</b><br>Polna 1, 00-950 Warszawa<br>PESEL: 44051401359<br><textfont>"));
@@ -363,14 +367,14 @@ TEST_F(Contacts, PresentationTexts)
               QStringLiteral("Józef Żuk<br>Żuk sp. z o.o.<br>ul. Łąkowa 5<br><b>90-001 Łódź</b>"));
     EXPECT_EQ(TabSummary(person), QStringLiteral("Jan Kowalski\t\tPolna 1\t00-950\tWarszawa\t\t\t\t\t\t"));
 
-    person[F::Firma] = QStringLiteral("Kowalski Usługi");  // PESEL is left out for a company
+    person.Set(F::Firma, QStringLiteral("Kowalski Usługi"));  // PESEL is left out for a company
     EXPECT_FALSE(AddressBlock(person, {}).contains(QStringLiteral("PESEL")));
 
     // An account without a bank, a record without an address, a fax alone.
     TDane bare;
-    bare[F::Nazwa] = QStringLiteral("Zakład Śląski");
-    bare[F::Konto] = QStringLiteral("55 1111");
-    bare[F::faks] = QStringLiteral("32 100");
+    bare.Set(F::Nazwa, QStringLiteral("Zakład Śląski"));
+    bare.Set(F::Konto, QStringLiteral("55 1111"));
+    bare.Set(F::faks, QStringLiteral("32 100"));
     EXPECT_EQ(AddressBlock(bare, {}), QStringLiteral("<textfont></i><b>Zakład Śląski</b><br><opisfont>faks: 32 100<br>"
                                                      "<textfont>konto: 55 1111"));
     EXPECT_EQ(ContactDetails(bare), QStringLiteral("<br>konto: 55 1111<br>faks: 32 100"));
@@ -382,7 +386,7 @@ TEST_F(Contacts, DefaultElementAndSortComparison)
     EXPECT_EQ(DefaultElement(list, true), nullptr);
     for (const char* town : {"Łódź", "lublin", "Zabrze"}) {
         auto* item = new tQelItem;
-        item->dane[F::Miasto] = QString::fromUtf8(town);
+        item->dane.Set(F::Miasto, QString::fromUtf8(town));
         list.Add(item);
     }
     auto at = [&](int k) { return dynamic_cast<tQelItem*>(list.Get(k)); };
@@ -393,7 +397,7 @@ TEST_F(Contacts, DefaultElementAndSortComparison)
 
     EXPECT_LT(CompareContacts(at(1), at(0), 6), 0);  // l before ł
     EXPECT_LT(CompareContacts(at(0), at(2), 6), 0);
-    at(1)->dane[F::Miasto] = QStringLiteral("ŁÓDŹ");
+    at(1)->dane.Set(F::Miasto, QStringLiteral("ŁÓDŹ"));
     EXPECT_EQ(CompareContacts(at(0), at(1), 6), 0);
     EXPECT_EQ(CompareContacts(at(0), at(2), 18), 0);
     EXPECT_EQ(CompareContacts(nullptr, at(2), 6), 0);

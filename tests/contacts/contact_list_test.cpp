@@ -20,9 +20,9 @@ QString U(const char* text)
 tQelItem* Contact(const char* id, const char* nazwa, const char* miasto = "")
 {
     auto* item = new tQelItem;
-    item->dane[F::Id] = U(id);
-    item->dane[F::Nazwa] = U(nazwa);
-    item->dane[F::Miasto] = U(miasto);
+    item->dane.Set(F::Id, U(id));
+    item->dane.Set(F::Nazwa, U(nazwa));
+    item->dane.Set(F::Miasto, U(miasto));
     return item;
 }
 
@@ -44,7 +44,7 @@ protected:
 TEST_F(ContactList, RowTextAndTheDefaultMark)
 {
     std::unique_ptr<tQelItem> item(Contact("ŻUK", "Żuk sp. z o.o.", "Łódź"));
-    item->dane[F::NIP] = QStringLiteral("725-000-12-34");
+    item->dane.Set(F::NIP, QStringLiteral("725-000-12-34"));
     EXPECT_EQ(ListRowText(*item),
               U("<b>ŻUK</b>: Żuk sp. z o.o.<br>,  <b>Łódź</b><br>NIP: 725-000-12-34 · REGON:  · PESEL: </b>"));
     item->domyslny = true;
@@ -147,7 +147,7 @@ TEST_F(ContactList, FilterSearchesThePlainSummaryIgnoringCase)
     EXPECT_EQ(filter.Matching(U("kraków")), QList<int>({1}));
     // Mark-up tags are no text.
     EXPECT_TRUE(filter.Matching(QStringLiteral("<b>")).isEmpty());
-    static_cast<tQelItem*>(list.ItemAt(1))->dane[F::Miasto] = U("Gdańsk");
+    static_cast<tQelItem*>(list.ItemAt(1))->dane.Set(F::Miasto, U("Gdańsk"));
     filter.Refresh();
     EXPECT_EQ(filter.Matching(U("gdańsk")), QList<int>({1}));
     EXPECT_EQ(PickerStatusText(1, 2, 2, 2), U("element 1 z 2 (w bazie: 2 z 2)"));

@@ -27,9 +27,9 @@ QString U(const char* text)
 tQelItem* Contact(const char* id, const char* nazwa)
 {
     auto* item = new tQelItem;
-    item->dane[F::Id] = U(id);
-    item->dane[F::Nazwa] = U(nazwa);
-    item->dane[F::Adres] = U("ul. Polna 1");
+    item->dane.Set(F::Id, U(id));
+    item->dane.Set(F::Nazwa, U(nazwa));
+    item->dane.Set(F::Adres, U("ul. Polna 1"));
     return item;
 }
 
