@@ -1,6 +1,7 @@
 #include "print/windows/grid_printing.h"
 
 #include "core/cursors.h"
+#include "core/table_files.h"
 #include "platform/atomic_file.h"
 #include "platform/paths.h"
 #include "print/windows/print_job.h"
@@ -15,11 +16,6 @@
 namespace qel {
 
 namespace {
-
-QString Cell(const QVariant& value)
-{
-    return value.toString().toHtmlEscaped().replace(u'\n', QStringLiteral("<br>"));
-}
 
 // Lays the page out across the job's text area and draws it page by page.
 void DrawHtml(const QString& html)
@@ -52,23 +48,20 @@ void DrawHtml(const QString& html)
 
 QString GridHtml(const QAbstractItemModel& grid, const QStringList& titleLines)
 {
-    QString html = QStringLiteral("<html><head><meta charset=\"utf-8\"><title>%1</title></head><body>")
-                       .arg(titleLines.join(u' ').toHtmlEscaped());
-    for (const QString& line : titleLines)
-        html += QStringLiteral("<p><b>%1</b></p>").arg(line.toHtmlEscaped());
-    html += QStringLiteral("<table border=\"1\" cellspacing=\"0\" cellpadding=\"3\" width=\"100%\">");
     const int columns = grid.columnCount();
-    html += QStringLiteral("<thead><tr>");
+    TableRows rows;
+    rows.reserve(grid.rowCount() + 1);
+    QStringList header;
     for (int c = 0; c < columns; ++c)
-        html += QStringLiteral("<th>%1</th>").arg(Cell(grid.headerData(c, Qt::Horizontal)));
-    html += QStringLiteral("</tr></thead>");
+        header.append(grid.headerData(c, Qt::Horizontal).toString());
+    rows.append(header);
     for (int r = 0; r < grid.rowCount(); ++r) {
-        html += QStringLiteral("<tr>");
+        QStringList cells;
         for (int c = 0; c < columns; ++c)
-            html += QStringLiteral("<td>%1</td>").arg(Cell(grid.data(grid.index(r, c))));
-        html += QStringLiteral("</tr>");
+            cells.append(grid.data(grid.index(r, c)).toString());
+        rows.append(cells);
     }
-    return html + QStringLiteral("</table></body></html>");
+    return TableHtml(rows, titleLines);
 }
 
 bool PrintGridViaBrowser(const QAbstractItemModel* grid, const QStringList& titleLines)
