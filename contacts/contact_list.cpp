@@ -8,6 +8,9 @@
 #include "text/strings.h"
 
 #include <QDir>
+#include <QStringDecoder>
+
+#include <algorithm>
 
 using F = TDane::Field;
 
@@ -34,6 +37,23 @@ bool IsBinary(const QString& line)
         if (c.unicode() < 32 && c != u'\t')
             return true;
     return false;
+}
+
+// Files of today's programs are often UTF-8: read as such when they carry its
+// mark or are valid UTF-8 with letters beyond ASCII; else Windows-1250, whose
+// Polish letters never form valid UTF-8 sequences.
+QString DecodeImport(const QByteArray& bytes)
+{
+    if (bytes.startsWith("\xEF\xBB\xBF"))
+        return QString::fromUtf8(bytes.mid(3));
+    const bool ascii = std::all_of(bytes.begin(), bytes.end(), [](char c) { return static_cast<unsigned char>(c) < 0x80; });
+    if (!ascii) {
+        QStringDecoder utf8(QStringDecoder::Utf8, QStringDecoder::Flag::Stateless);
+        const QString text = utf8.decode(bytes);
+        if (!utf8.hasError())
+            return text;
+    }
+    return qel::DecodeCp1250(bytes);
 }
 
 // The summary as read: its tags dropped. The document mark-up's own plain-text
@@ -219,7 +239,7 @@ QList<tQelItem*> ImportContactLines(const QByteArray& fileBytes, QStringList& er
         errors.append(QStringLiteral("wiersz %1: to nie jest plik tekstowy").arg(fileBytes.left(zero).count('\n') + 1));
         return items;
     }
-    const QStringList lines = qel::DecodeCp1250(fileBytes).split(u'\n');
+    const QStringList lines = DecodeImport(fileBytes).split(u'\n');
     for (int k = 0; k < lines.size(); ++k) {
         QString line = lines[k];
         if (line.endsWith(u'\r'))

@@ -66,7 +66,8 @@ QStringList PickerRowCells(int n, const TDane& d);
 // "element %d z %d (w bazie: %d z %d)"
 QString PickerStatusText(int row, int rows, int position, int count);
 
-// Lines of an import file as records: every line with a letter, semicolons
+// Lines of an import file (Windows-1250, or UTF-8 when it reads as such) as
+// records: every line with a letter, semicolons
 // taking the place of TABs in a line of none with more than 10 of them. A line
 // that cannot be read (control characters) is named by its number in `errors`;
 // a file with zero bytes gives no records at all.
