@@ -8,6 +8,7 @@
 #include "contacts/windows/contact_editor_window.h"
 #include "contacts/windows/contact_list_window.h"
 #include "contacts/windows/contact_picker_window.h"
+#include "contacts/windows/contact_table_window.h"
 #include "controls/chart_control.h"
 #include "controls/splash.h"
 #include "core/database.h"
@@ -61,6 +62,11 @@ QWidget* ContactEditor(const QString& arg)
     return new TeEdycjaDanych(*item, false);
 }
 
+QWidget* ContactTableWindow(const QString& arg)
+{
+    return new TeDaneTabela(*OpenContactArg(arg).database);
+}
+
 QWidget* ContactPicker(const QString& arg)
 {
     const ContactArg a = OpenContactArg(arg);
@@ -95,6 +101,7 @@ const std::vector<WindowEntry>& WindowCatalog()
         {QStringLiteral("TeAkt"), [](const QStringList& a) -> QWidget* { auto* d = new TeAkt; d->setTransfer(a.value(0, RateTableAddress()), a.value(1, qel::DefaultDatabaseFolder() + QStringLiteral("kursy.asp"))); return d; }},
         {QStringLiteral("TeDane"), [](const QStringList& a) { return ContactList(a.value(0)); }},
         {QStringLiteral("TeDaneKontrahenci"), [](const QStringList&) { return ContactList(QStringLiteral("kontrahenci")); }},
+        {QStringLiteral("TeDaneTabela"), [](const QStringList& a) { return ContactTableWindow(a.value(0)); }},
         {QStringLiteral("TeDaneUzytkownicy"), [](const QStringList&) { return ContactList(QStringLiteral("uzytkownicy")); }},
         {QStringLiteral("TeDm_Splash"), [](const QStringList&) -> QWidget* { return new TeDm_Splash; }},
         {QStringLiteral("TeEdycjaDanych"), [](const QStringList& a) { return ContactEditor(a.value(0)); }},

@@ -57,9 +57,21 @@ bool SetGridCell(QWidget* window, const QString& name, const QString& value, QSt
 {
     static const QRegularExpression cell(QStringLiteral("^(.+)\\[(\\d+),(\\d+)\\]$"));
     const QRegularExpressionMatch m = cell.match(name);
-    auto* grid = qobject_cast<QTableWidget*>(FindComponent(window, m.captured(1)));
-    if (!grid)
-        return Fail(error, QStringLiteral("no grid named %1").arg(m.captured(1)));
+    QObject* component = FindComponent(window, m.captured(1));
+    auto* grid = qobject_cast<QTableWidget*>(component);
+    if (!grid) {
+        // A grid on a model of its own, its header row counted as row 0 as the dump shows it.
+        auto* view = qobject_cast<QTableView*>(component);
+        if (!view || !view->model())
+            return Fail(error, QStringLiteral("no grid named %1").arg(m.captured(1)));
+        const QModelIndex index = view->model()->index(m.captured(2).toInt() - 1, m.captured(3).toInt());
+        if (!index.isValid() || !(index.flags() & Qt::ItemIsEditable))
+            return Fail(error, QStringLiteral("%1: the cell cannot be edited").arg(name));
+        view->setFocus();
+        view->setCurrentIndex(index);
+        view->model()->setData(index, value, Qt::EditRole);
+        return true;
+    }
     const int row = m.captured(2).toInt() - HeaderRows(grid);
     const int column = m.captured(3).toInt();
     QTableWidgetItem* item = grid->item(row, column);

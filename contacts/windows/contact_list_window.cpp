@@ -3,6 +3,7 @@
 #include "contacts/contact_databases.h"
 #include "contacts/contact_list.h"
 #include "contacts/windows/contact_editor_window.h"
+#include "contacts/windows/contact_table_window.h"
 #include "controls/clickable_label.h"
 #include "core/cursors.h"
 #include "core/database.h"
@@ -158,6 +159,10 @@ TeDane::TeDane(tQelList& database, const QString& title, QWidget* parent)
     side->addWidget(button("bDodaj", QStringLiteral("Dodaj nowego..."), &TeDane::bDodajClick));
     side->addWidget(new QLabel(QStringLiteral("<b>Serwis</b>"), this));
     side->addWidget(button("bSortuj", QStringLiteral("Sortuj..."), &TeDane::bSortujClick));
+    auto* exports = Named("lbEksportImport", new TqelClickableLabel(QStringLiteral("Eksport, import..."), this));
+    connect(exports, &TqelClickableLabel::clicked, this, &TeDane::bTabelaClick);
+    side->addWidget(exports);
+    side->addWidget(button("bTabela", QStringLiteral("Pokaż jako tabelę..."), &TeDane::bTabelaClick));
     side->addWidget(button("bKlony", QStringLiteral("Usuń zbędne klony"), &TeDane::bKlonyClick));
     auto* search = Named("lbWyszukaj", new TqelClickableLabel(QStringLiteral("Wyszukaj"), this));
     connect(search, &TqelClickableLabel::clicked, this, &TeDane::lbWyszukajClick);
@@ -210,6 +215,9 @@ QMenu* TeDane::BuildMenu()
     item(QStringLiteral("Sortuj"), {}, [this] { bSortujClick(); });
     item(QStringLiteral("Przenieś w górę listy"), QKeySequence(Qt::CTRL | Qt::Key_Up), [this] { Move(-1); });
     item(QStringLiteral("Przenieś w dół listy"), QKeySequence(Qt::CTRL | Qt::Key_Down), [this] { Move(1); });
+    menu->addSeparator();
+    item(QStringLiteral("Pokaż w tabeli"), QKeySequence(Qt::CTRL | Qt::Key_T), [this] { bTabelaClick(); });
+    item(QStringLiteral("Drukowanie, eksport, import..."), {}, [this] { bTabelaClick(); });
     menu->addSeparator();
     item(QStringLiteral("Zamknij"), {}, [this] { accept(); });
     return menu;
@@ -370,6 +378,14 @@ void TeDane::lbWyszukajClick()
         }
     }
     RaiseError(QStringLiteral("Nic nie znalazłem!"));
+}
+
+void TeDane::bTabelaClick()
+{
+    const tQelItem* keep = SelectedItem();
+    ShowContactTableWindow(database_);
+    // The table may have deleted the selected record: only a record still in the database is kept.
+    Refill(database_.IndexOf(keep) >= 0 ? keep : nullptr);
 }
 
 void TeDane::bKlonyClick()

@@ -33,7 +33,7 @@ private:
 };
 
 // The list window of the users or contractors: browse, search, edit, add,
-// delete, sort, move and remove duplicates; the database is saved after every
+// delete, sort, move, remove duplicates and open the table; the database is saved after every
 // change and when the window closes.
 class TeDane : public QDialog {
     Q_OBJECT
@@ -52,6 +52,8 @@ public:
     void bDodajClick();
     void bSortujClick();
     void bKlonyClick();
+    // The table window, where the records are also printed, exported and imported.
+    void bTabelaClick();
     void lbWyszukajClick();
     void Move(int delta);
 

@@ -11,15 +11,31 @@
 #include <QPainter>
 #include <QTextDocument>
 
+#include <algorithm>
 #include <exception>
 
 namespace qel {
 
 namespace {
 
-// Lays the page out across the job's text area and draws it page by page.
+// The width the page's table takes with no cell broken: laid out unbounded,
+// without its full-width attribute.
+double NaturalWidth(const QString& html, QPaintDevice* device, const QFont& font)
+{
+    QTextDocument natural;
+    natural.documentLayout()->setPaintDevice(device);
+    natural.setDefaultFont(font);
+    natural.setDocumentMargin(0);
+    natural.setHtml(QString(html).replace(QStringLiteral(" width=\"100%\""), QString()));
+    return natural.idealWidth();
+}
+
+// Lays the page out across the job's text area and draws it page by page. A
+// grid of many columns is drawn smaller, down to half size, so that its cells
+// break between words rather than inside them.
 void DrawHtml(const QString& html)
 {
+    constexpr double kSmallest = 0.5;
     QPainter& painter = PrintSurface();
     QTextDocument document;
     // Font metrics of the surface itself, so the 96 dpi preview breaks lines
@@ -28,7 +44,10 @@ void DrawHtml(const QString& html)
     document.setDefaultFont(painter.font());
     document.setDocumentMargin(0);
     const PageRect area = PrintPage().textArea;
-    const QSizeF size(area.right - area.left, area.bottom - area.top);
+    const QSizeF paper(area.right - area.left, area.bottom - area.top);
+    const double natural = NaturalWidth(html, painter.device(), painter.font());
+    const double scale = natural > paper.width() ? std::max(kSmallest, paper.width() / natural) : 1.0;
+    const QSizeF size = paper / scale;
     document.setPageSize(size);
     document.setHtml(html);
     const int pages = document.pageCount();
@@ -37,7 +56,9 @@ void DrawHtml(const QString& html)
             NextPage();
         QPainter& p = PrintSurface();
         p.save();
-        p.translate(area.left, area.top - page * size.height());
+        p.translate(area.left, area.top);
+        p.scale(scale, scale);
+        p.translate(0, -page * size.height());
         const QRectF visible(0, page * size.height(), size.width(), size.height());
         document.drawContents(&p, visible);
         p.restore();

@@ -1,73 +1,16 @@
-#include "contacts/contact_databases.h"
 #include "contacts/contact_table.h"
-#include "core/database.h"
-#include "core/interaction.h"
+#include "contractors_fixture.h"
 #include "core/messages.h"
 #include "platform/cp1250.h"
-#include "scratch_home.h"
 #include "zip_entry.h"
 
 #include <gtest/gtest.h>
 
-#include <QDir>
 #include <QFile>
 
 namespace {
 
-using F = TDane::Field;
-
-QString U(const char* text)
-{
-    return QString::fromUtf8(text);
-}
-
-tQelItem* Contact(const char* id, const char* nazwa, const char* miasto)
-{
-    auto* item = new tQelItem;
-    item->dane[F::Id] = U(id);
-    item->dane[F::Nazwa] = U(nazwa);
-    item->dane[F::Miasto] = item->dane[F::MiastoWysylki] = U(miasto);
-    return item;
-}
-
-QString IdAt(tQelList& list, int k)
-{
-    return static_cast<tQelItem*>(list.ItemAt(k))->dane[F::Id];
-}
-
-qel::Reply File(const QString& path)
-{
-    qel::Reply r;
-    r.text = path;
-    return r;
-}
-
-// A contractors database with two records, its file in the scratch home.
-class ContactTableTest : public ::testing::Test {
-protected:
-    void SetUp() override
-    {
-        qel::RegisterPersistentClasses();
-        RegisterContactClasses();
-        QDir().mkpath(home.file(QStringLiteral("Mirtal")));
-        qel::ScriptedPrompts script;  // the file is made when asked
-        QString path;
-        qel::ConstructDatabase(database, qel::dbContractors, path);
-        database.Add(Contact("ŻUK", "Żuk sp. z o.o.", "Łódź"));
-        database.Add(Contact("KOW", "Kowalski", "Gdańsk"));
-    }
-    void TearDown() override { SetCurrentContractor(nullptr); }
-
-    QString Saved(int k)
-    {
-        tQelList saved;
-        EXPECT_TRUE(saved.LoadFromFile(database.fileName, false));
-        return k < saved.LoadedCount() ? static_cast<tQelItem*>(saved.ItemAt(k))->dane[F::Id] : QString();
-    }
-
-    ScratchHome home{"2002-12-21T15:30:00"};
-    tQelList database;
-};
+using ContactTableTest = ContractorsFixture;
 
 TEST_F(ContactTableTest, RowsShowTheRecordsAndOneEmptyRow)
 {
@@ -123,7 +66,7 @@ TEST_F(ContactTableTest, TypingIntoTheEmptyRowMakesANewRecordAndANewEmptyRow)
     table.SetCell(3, 0, QString());  // typed and wiped: an empty record is dropped
     table.Apply();
     ASSERT_EQ(database.Count(), 3);
-    EXPECT_EQ(IdAt(database, 2), U("NOW"));
+    EXPECT_EQ(IdAt(2), U("NOW"));
 }
 
 TEST_F(ContactTableTest, InsertedAndDeletedRowsReachTheDatabaseInTheirOrder)
@@ -137,11 +80,11 @@ TEST_F(ContactTableTest, InsertedAndDeletedRowsReachTheDatabaseInTheirOrder)
     table.DeleteRow(table.RowCount() - 1);  // the empty row stays
     EXPECT_EQ(table.RowCount(), 3);
     EXPECT_EQ(database.Count(), 2);
-    EXPECT_EQ(IdAt(database, 0), U("ŻUK"));
+    EXPECT_EQ(IdAt(0), U("ŻUK"));
     table.Apply();
     ASSERT_EQ(database.Count(), 2);
-    EXPECT_EQ(IdAt(database, 0), U("NOW"));
-    EXPECT_EQ(IdAt(database, 1), U("KOW"));
+    EXPECT_EQ(IdAt(0), U("NOW"));
+    EXPECT_EQ(IdAt(1), U("KOW"));
     EXPECT_EQ(CurrentContractor(), nullptr);  // the deleted record was the current one
 }
 
@@ -163,7 +106,7 @@ TEST_F(ContactTableTest, RevertingPutsEditedRecordsBackAndDropsNewRows)
         ContactTable table(database);  // closed without applying: the same
         table.SetCell(0, 0, U("ZMIANA"));
     }
-    EXPECT_EQ(IdAt(database, 0), U("ŻUK"));
+    EXPECT_EQ(IdAt(0), U("ŻUK"));
 }
 
 struct ExportCase {
@@ -295,7 +238,7 @@ TEST_F(ContactTableTest, ElevenSemicolonsImportAfterTheUserAgrees)
     EXPECT_EQ(database.ItemAt(2), added[0]);
     EXPECT_EQ(added[0]->dane[F::Miasto], U("Warszawa"));
     EXPECT_EQ(added[0]->dane[F::Kod], U("00-950"));
-    EXPECT_EQ(Saved(2), U("NOW"));  // saved with the database
+    EXPECT_EQ(SavedIds().value(2), U("NOW"));  // saved with the database
 }
 
 TEST_F(ContactTableTest, ImportReadsUtf8FilesOfTodaysPrograms)
@@ -305,8 +248,8 @@ TEST_F(ContactTableTest, ImportReadsUtf8FilesOfTodaysPrograms)
     qel::ScriptedPrompts script;
     script.answer(File(path)).answer(qel::mrOk).answer(qel::mrOk);
     ASSERT_EQ(ImportContactFile(database).size(), 2);
-    EXPECT_EQ(IdAt(database, 2), U("ŻUK"));
-    EXPECT_EQ(IdAt(database, 3), U("ŁĄK"));
+    EXPECT_EQ(IdAt(2), U("ŻUK"));
+    EXPECT_EQ(IdAt(3), U("ŁĄK"));
 }
 
 TEST_F(ContactTableTest, BinaryGarbageAddsNothingAndSaysWhy)
