@@ -38,6 +38,7 @@ private:
 // saves it; Anuluj puts every edited record back.
 class TeDaneTabela : public QDialog {
     Q_OBJECT
+    Q_CLASSINFO("Position", "ScreenCenter")
 
 public:
     explicit TeDaneTabela(tQelList& database, QWidget* parent = nullptr);
