@@ -178,10 +178,10 @@ QList<int> ContactTable::SetCell(int row, int column, const QString& text)
     QList<int> changed{column};
     // A shipping half equal to its main value is no second address: it moves along.
     if (const int shipping = ShippingColumn(column); shipping >= 0 && d[kColumns[shipping]] == d[field]) {
-        d[kColumns[shipping]] = value;
+        d.Set(kColumns[shipping], value);
         changed.append(shipping);
     }
-    d[field] = value;
+    d.Set(field, value);
     return changed;
 }
 

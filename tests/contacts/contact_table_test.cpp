@@ -35,7 +35,7 @@ TEST_F(ContactTableTest, RowsShowTheRecordsAndOneEmptyRow)
 TEST_F(ContactTableTest, ACellEditChangesTheRecordAtOnceAndTheShippingHalfFollows)
 {
     auto* zuk = static_cast<tQelItem*>(database.ItemAt(0));
-    zuk->dane[F::KodWysylki] = U("90-001");  // a code of its own for shipping
+    zuk->dane.Set(F::KodWysylki, U("90-001"));  // a code of its own for shipping
     ContactTable table(database);
     EXPECT_EQ(table.SetCell(0, 6, U("Kraków")), QList<int>({6, 9}));
     EXPECT_EQ(zuk->dane[F::Miasto], U("Kraków"));

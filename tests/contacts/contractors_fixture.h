@@ -22,9 +22,10 @@ protected:
     static tQelItem* Contact(const char* id, const char* nazwa, const char* miasto)
     {
         auto* item = new tQelItem;
-        item->dane[F::Id] = U(id);
-        item->dane[F::Nazwa] = U(nazwa);
-        item->dane[F::Miasto] = item->dane[F::MiastoWysylki] = U(miasto);
+        item->dane.Set(F::Id, U(id));
+        item->dane.Set(F::Nazwa, U(nazwa));
+        item->dane.Set(F::Miasto, U(miasto));
+        item->dane.Set(F::MiastoWysylki, U(miasto));
         return item;
     }
 
