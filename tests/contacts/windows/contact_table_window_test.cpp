@@ -128,9 +128,9 @@ TEST_F(TableWindow, PrintsTheRowsWithRecords)
 TEST_F(TableWindow, TheListWindowOpensTheTableAndShowsWhatItApplied)
 {
     TeDane list(database, QStringLiteral("Kontrahenci"));
+    const QList<QAction*> actions = list.actions();
     for (const char* caption : {"Pokaż w tabeli", "Drukowanie, eksport, import..."})
-        EXPECT_TRUE(std::any_of(list.actions().begin(), list.actions().end(),
-                                [&](const QAction* a) { return a->text() == U(caption); }))
+        EXPECT_TRUE(std::any_of(actions.begin(), actions.end(), [&](const QAction* a) { return a->text() == U(caption); }))
             << caption;
     qel::ScriptedPrompts script;
     qel::Reply edit;
