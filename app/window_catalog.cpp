@@ -5,10 +5,12 @@
 #include "calc/windows/loan_window.h"
 #include "care/windows/technical_contact_window.h"
 #include "contacts/contact_databases.h"
+#include "contacts/contact_list.h"
 #include "contacts/windows/contact_editor_window.h"
 #include "contacts/windows/contact_list_window.h"
 #include "contacts/windows/contact_picker_window.h"
 #include "contacts/windows/contact_table_window.h"
+#include "contacts/windows/fiscal_data_window.h"
 #include "controls/chart_control.h"
 #include "controls/splash.h"
 #include "core/database.h"
@@ -50,16 +52,28 @@ QWidget* ContactList(const QString& arg)
     return new TeDane(*a.database, a.title);
 }
 
-QWidget* ContactEditor(const QString& arg)
+// Record N of the database, or a new record, kept by the database so that it
+// outlives the window.
+tQelItem& ContactArgItem(const ContactArg& a)
 {
-    const ContactArg a = OpenContactArg(arg);
     auto* item = dynamic_cast<tQelItem*>(a.database->ItemAt(a.record));
     if (!item) {
-        // A new record, kept by the database so that it outlives the window.
         item = new tQelItem;
         a.database->Add(item);
     }
-    return new TeEdycjaDanych(*item, false);
+    return *item;
+}
+
+QWidget* ContactEditor(const QString& arg)
+{
+    const ContactArg a = OpenContactArg(arg);
+    return new TeEdycjaDanych(ContactArgItem(a), false, nullptr, ContactGroups(*a.database));
+}
+
+QWidget* FiscalDataEditor(const QString& arg)
+{
+    const ContactArg a = OpenContactArg(arg);
+    return new TeEdycjaDanychSkarbowych(ContactArgItem(a).skarbowe);
 }
 
 QWidget* ContactTableWindow(const QString& arg)
@@ -105,6 +119,7 @@ const std::vector<WindowEntry>& WindowCatalog()
         {QStringLiteral("TeDaneUzytkownicy"), [](const QStringList&) { return ContactList(QStringLiteral("uzytkownicy")); }},
         {QStringLiteral("TeDm_Splash"), [](const QStringList&) -> QWidget* { return new TeDm_Splash; }},
         {QStringLiteral("TeEdycjaDanych"), [](const QStringList& a) { return ContactEditor(a.value(0)); }},
+        {QStringLiteral("TeEdycjaDanychSkarbowych"), [](const QStringList& a) { return FiscalDataEditor(a.value(0)); }},
         {QStringLiteral("TeKalkulatorOdsetkowy"), [](const QStringList&) -> QWidget* { return new TeKalkulatorOdsetkowy; }},
         {QStringLiteral("TeKalkulatorPodatkowy"), [](const QStringList&) -> QWidget* { return new TeKalkulatorPodatkowy; }},
         {QStringLiteral("TeKalkulatorStopyRzeczywistej"), [](const QStringList&) -> QWidget* { return new TeKalkulatorStopyRzeczywistej; }},

@@ -207,6 +207,7 @@ void TSkarboweDane::Clear()
 {
     dataUrodzenia = 0;
     texts_.clear();
+    trailer_.clear();
 }
 
 QString TSkarboweDane::Text(int k) const
@@ -218,7 +219,7 @@ QString TSkarboweDane::Text(int k) const
 
 void TSkarboweDane::SetText(int k, const QString& text)
 {
-    if (k < 0 || k >= kTextCount)
+    if (k < 0 || k >= kTextCount || text == Text(k))
         return;
     if (texts_.isEmpty()) {
         texts_.resize(kTextCount);
@@ -227,14 +228,42 @@ void TSkarboweDane::SetText(int k, const QString& text)
     texts_[k] = text;
 }
 
+bool TSkarboweDane::OsobaFizyczna() const
+{
+    return !trailer_.isEmpty() && trailer_[0] != 0;
+}
+
+void TSkarboweDane::SetOsobaFizyczna(bool on)
+{
+    if (on == OsobaFizyczna())
+        return;
+    if (trailer_.isEmpty())
+        trailer_ = QByteArray(kTrailerSize, '\0');
+    trailer_[0] = on ? 1 : 0;
+}
+
+bool TSkarboweDane::IsHeld() const
+{
+    return !texts_.isEmpty() || !trailer_.isEmpty() || dataUrodzenia != 0;
+}
+
 void TSkarboweDane::LoadLegacy(tQelStream& stream)
 {
     texts_.resize(kTextCount);
     for (QString& text : texts_)
         text = stream.ReadString();
     dataUrodzenia = stream.ReadValue<double>();
-    char skipped[201];
-    stream.ReadBuffer(skipped, sizeof skipped);
+    trailer_ = QByteArray(kTrailerSize, '\0');
+    stream.ReadBuffer(trailer_.data(), kTrailerSize);
+}
+
+void TSkarboweDane::StoreLegacy(tQelStream& stream) const
+{
+    for (int k = 0; k < kTextCount; ++k)
+        stream.WriteString(Text(k));
+    stream.WriteValue<double>(dataUrodzenia);
+    const QByteArray trailer = trailer_.isEmpty() ? QByteArray(kTrailerSize, '\0') : trailer_;
+    stream.WriteBuffer(trailer.constData(), kTrailerSize);
 }
 
 QString TSkarboweDane::TabLine() const
@@ -243,6 +272,7 @@ QString TSkarboweDane::TabLine() const
     for (int k = 0; k < kTextCount; ++k)
         values.append(Text(k));
     values.append(QString::number(dataUrodzenia, 'g', 17));
+    values.append(OsobaFizyczna() ? QStringLiteral("1") : QStringLiteral("0"));
     return TabJoin(values);
 }
 
@@ -273,9 +303,14 @@ void tQelItem::Store(tQelStream& stream) const
     TqelGenericItem::Store(stream);
     stream.WriteValue<qint32>(stalyRabat);
     stream.WriteValue<qint32>(stalaMarza);
-    stream.WriteValue<quint8>(0);  // the fiscal block is never written again
+    // The fiscal block follows only when the item holds one, as old files have
+    // it; dropping it would lose what the user once entered.
+    const bool hasFiscalData = skarbowe.IsHeld();
+    stream.WriteValue<quint8>(hasFiscalData ? 1 : 0);
     stream.WriteValue<qint32>(stalyTerminPlatnosci);
     stream.WriteBuffer(reserved.data(), kReservedSize);
+    if (hasFiscalData)
+        skarbowe.StoreLegacy(stream);
 }
 
 QString tQelItem::ExportString(QChar separator) const

@@ -40,27 +40,37 @@ private:
     std::array<QString, kFieldCount> f_{};
 };
 
-// The legacy fiscal record of a taxpayer; only old files carry it.
+// The fiscal record of a taxpayer, in the block old files carry after an item.
+// It is written back only by an item that holds one (read from a file or
+// entered in the fiscal-data window), so every other item keeps the plain layout.
 struct TSkarboweDane {
     enum Text : int {
         Nazwisko = 0, Imie, Kraj, Wojewodztwo, Powiat, Gmina, Ulica, NrDomu, NrLokalu, Miejscowosc, KodPocztowy,
         Poczta,
+        NazwaPelna = 20,  // the string after the eight unnamed ones
     };
     static constexpr int kTextCount = 41;
+    static constexpr int kTrailerSize = 201;  // the natural-person flag, then bytes kept as read
 
     TDateTime dataUrodzenia = 0;
 
     // Text k of the record; a cleared record is empty but for the country "Polska".
     QString Text(int k) const;
     void SetText(int k, const QString& text);
+    bool OsobaFizyczna() const;  // the taxpayer is a natural person
+    void SetOsobaFizyczna(bool on);
     void Clear();
-    void LoadLegacy(tQelStream& stream);  // 41 strings, the date, 201 skipped bytes
+    // Holds anything a cleared record does not (or was read from a file).
+    bool IsHeld() const;
+    void LoadLegacy(tQelStream& stream);  // 41 strings, the date, 201 bytes
+    void StoreLegacy(tQelStream& stream) const;
     QString TabLine() const;
 
 private:
     // Left empty until the record holds anything: most contacts never do, and
     // a file has tens of thousands of them.
     QStringList texts_;
+    QByteArray trailer_;
 };
 
 class tQelItem : public TqelGenericItem {
@@ -68,6 +78,11 @@ public:
     QEL_CLASS(tQelItem)
 
     static constexpr int kReservedSize = 234;
+
+    // The generic payload as a contact uses it: g.s[], g.d[] and g.b[].
+    static constexpr int sImionaRodzicow = 1, sMiejsceFaktury = 2, sMiejsceUrodzenia = 3, sGrupa = 9, sUwagi = 10;
+    static constexpr int dDataUrodzenia = 0;
+    static constexpr int bCena2 = 1, bCena3 = 2, bUpowaznienieVAT = 3;  // neither price flag: standard prices
 
     bool domyslny = false;     // the default record of its database
     qint32 stalyRabat = 0;

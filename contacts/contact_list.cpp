@@ -106,6 +106,20 @@ QString ElementCountText(int position, int count)
     return QStringLiteral("element %1 z %2").arg(position).arg(count);
 }
 
+QStringList ContactGroups(tQelList& database)
+{
+    QStringList groups;
+    for (int i = 0; i < database.Count(); ++i) {
+        const auto* item = dynamic_cast<const tQelItem*>(database.ItemAt(i));
+        if (!item)
+            continue;
+        const QString& group = item->g.s[tQelItem::sGrupa];
+        if (!group.isEmpty() && !groups.contains(group, Qt::CaseInsensitive))
+            groups.append(group);
+    }
+    return groups;
+}
+
 const QStringList& SortOrderNames()
 {
     static const QStringList names = {

@@ -17,6 +17,10 @@ QString ListDescription(const tQelItem* item);
 // "element %d z %d"
 QString ElementCountText(int position, int count);
 
+// The groups the records of the database belong to, each once (letter case
+// ignored), in the order they first appear: what the editor's group box offers.
+QStringList ContactGroups(tQelList& database);
+
 // The sort orders, in the order of the sort keys of CompareContacts.
 const QStringList& SortOrderNames();
 // Asks which of them to sort by: the key, or -1 when the user cancelled.

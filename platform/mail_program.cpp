@@ -1,11 +1,8 @@
 #include "platform/mail_program.h"
 
-#include <QElapsedTimer>
-#include <QFile>
-#include <QProcess>
+#include "platform/detached_process.h"
+
 #include <QStandardPaths>
-#include <QTemporaryDir>
-#include <QThread>
 
 namespace qel {
 
@@ -15,27 +12,9 @@ namespace {
 // string), with room for the encoding xdg-email adds.
 constexpr qsizetype kLongestBodyBytes = 100'000;
 constexpr int kStatusWaitMs = 10'000;
-constexpr int kPollMs = 50;
 
 // Empty while xdg-email serves.
 MailProgram installedProgram;
-
-// xdg-email: 0 done, 1 bad command line, 2 and 5 a file it cannot read, 3 no
-// tool (no mail program), 4 the action failed; the shell says 127 when the
-// program cannot run.
-int FromXdgStatus(int status)
-{
-    switch (status) {
-    case 0:
-        return mailAccepted;
-    case 3:
-    case 126:
-    case 127:
-        return mailNoMailProgram;
-    default:
-        return mailFailure;
-    }
-}
 
 }  // namespace
 
@@ -58,36 +37,20 @@ int HandToXdgEmail(const MailMessage& message)
         return mailNoMailProgram;
     if (message.body.toUtf8().size() > kLongestBodyBytes)
         return mailTextTooLarge;
-    QTemporaryDir dir;
-    if (!dir.isValid())
-        return mailFailure;
-    const QString statusFile = dir.filePath(QStringLiteral("status"));
     const QString recipient = message.name.isEmpty()
                                   ? message.address
                                   : QStringLiteral("%1 <%2>").arg(message.name, message.address);
-    // Started apart from this process, so that a mail program that stays open
-    // does not end with the program; the shell leaves the exit status behind.
-    const QStringList args = {QStringLiteral("-c"), QStringLiteral("s=$1; shift; \"$@\"; echo $? >\"$s\""),
-                              QStringLiteral("sh"), statusFile, xdgEmail, QStringLiteral("--utf8"),
-                              QStringLiteral("--subject"), message.subject, QStringLiteral("--body"),
-                              message.body, recipient};
-    if (!QProcess::startDetached(QStringLiteral("/bin/sh"), args))
+    switch (RunXdgTool(xdgEmail,
+                       {QStringLiteral("--utf8"), QStringLiteral("--subject"), message.subject,
+                        QStringLiteral("--body"), message.body, recipient},
+                       kStatusWaitMs)) {
+    case XdgOutcome::Done:
+        return mailAccepted;
+    case XdgOutcome::NoProgram:
+        return mailNoMailProgram;
+    default:
         return mailFailure;
-    QElapsedTimer waited;
-    waited.start();
-    QFile status(statusFile);
-    while (waited.elapsed() < kStatusWaitMs) {
-        if (status.exists() && status.open(QIODevice::ReadOnly)) {
-            const QByteArray text = status.readAll().trimmed();
-            status.close();
-            bool ok = false;
-            const int code = text.toInt(&ok);
-            if (ok)
-                return FromXdgStatus(code);
-        }
-        QThread::msleep(kPollMs);
     }
-    return mailAccepted;
 }
 
 RecordedMail::RecordedMail(int result) : result_(result)

@@ -3,12 +3,45 @@
 #include "widgets/calc_edit.h"
 #include "widgets/named.h"
 
+#include <QAbstractButton>
+#include <QCoreApplication>
+#include <QEvent>
 #include <QFont>
 #include <QFontDatabase>
 #include <QLabel>
+#include <QKeyEvent>
 #include <QLineEdit>
 
 namespace qel {
+
+namespace {
+
+// Sees the Enter a field left unused on its way up to the window.
+class EnterMovesOn : public QObject {
+public:
+    using QObject::QObject;
+
+protected:
+    bool eventFilter(QObject* watched, QEvent* event) override
+    {
+        if (event->type() != QEvent::KeyPress)
+            return false;
+        const auto* key = static_cast<QKeyEvent*>(event);
+        if ((key->key() != Qt::Key_Return && key->key() != Qt::Key_Enter) ||
+            (key->modifiers() & ~Qt::KeypadModifier) != Qt::NoModifier)
+            return false;
+        auto* window = static_cast<QWidget*>(watched);
+        QWidget* focus = window->focusWidget();
+        if (!focus || qobject_cast<QAbstractButton*>(focus))
+            return false;
+        // As Tab would: the window moves the focus on.
+        QKeyEvent tab(QEvent::KeyPress, Qt::Key_Tab, Qt::NoModifier);
+        QCoreApplication::sendEvent(window, &tab);
+        return true;
+    }
+};
+
+}  // namespace
 
 QLabel* NamedLabel(const char* name, const char* text, QWidget* parent)
 {
@@ -40,6 +73,11 @@ void FocusFirstInput(QWidget* window)
             return;
         }
     }
+}
+
+void MoveOnWithEnter(QWidget* window)
+{
+    window->installEventFilter(new EnterMovesOn(window));
 }
 
 QFont DesignFont()

@@ -24,4 +24,9 @@ QFont DesignFont();
 // order, shown and enabled), as a form opens.
 void FocusFirstInput(QWidget* window);
 
+// Enter in a field of the window moves to the next field, as in the family's
+// forms; on a button it still presses it, in a text of several lines it still
+// starts a new line, and no field's Enter reaches the default button.
+void MoveOnWithEnter(QWidget* window);
+
 }  // namespace qel

@@ -1,26 +1,35 @@
 #include "contacts/windows/contact_editor_window.h"
 
 #include "care/mail.h"
+#include "contacts/windows/fiscal_data_window.h"
 #include "controls/clickable_label.h"
-#include "core/interaction.h"
+#include "controls/tab_set_flat.h"
 #include "core/messages.h"
 #include "dialogs/window_prompts.h"
+#include "platform/desktop_open.h"
 #include "reference/banks.h"
 #include "reference/tax_offices.h"
 #include "reference/towns.h"
 #include "text/identifiers.h"
 #include "text/strings.h"
+#include "widgets/date_edit.h"
+#include "widgets/form_builders.h"
 #include "widgets/named.h"
+#include "widgets/notebook.h"
 
 #include <QCheckBox>
-#include <QDesktopServices>
+#include <QComboBox>
 #include <QGridLayout>
 #include <QHBoxLayout>
 #include <QLabel>
 #include <QLineEdit>
+#include <QPlainTextEdit>
 #include <QPushButton>
-#include <QUrl>
+#include <QRadioButton>
+#include <QSpinBox>
 #include <QVBoxLayout>
+
+#include <limits>
 
 using F = TDane::Field;
 
@@ -28,46 +37,20 @@ namespace {
 
 const QColor kInvalid(Qt::yellow);
 
-struct FieldRow {
-    F field;
-    const char* name;
-    const char* caption;
-};
-
-// The fields in the order of the window, with their designed names.
-constexpr FieldRow kUpper[] = {
-    {F::Id, "eID", "Skrót:"},
-    {F::ImieNazwisko, "eImieNazwisko", "Imię i nazwisko:"},
-    {F::Firma, "eFirma", "Firma lub instytucja:"},
-    {F::Nazwa, "eNazwa", "Nazwa do przelewów i faktur:"},
-};
-constexpr FieldRow kAddress[] = {
-    {F::NIP, "eNIP", "NIP:"},
-    {F::Regon, "eRegon", "Regon:"},
-    {F::PEsel, "ePesel", "Pesel:"},
-    {F::Adres, "eAdres", "Adres:   (ulica/wieś i nr domu)"},
-    {F::Kod, "eKod", "Kod pocztowy:"},
-    {F::Miasto, "eMiasto", "Miejscowość:"},
-    {F::Paszport, "ePaszport", "Paszport:"},
-    {F::AdresWysylki, "eAdresW", "Adres wysyłkowy (wpisz tylko jeśli inny niż normalny adres):"},
-    {F::KodWysylki, "eKodW", "Kod pocztowy:"},
-    {F::MiastoWysylki, "eMiastoW", "Miejscowość:"},
-    {F::Konto, "eKonto", "Konto:"},
-    {F::Bank, "eBank", "Bank:"},
-    {F::email, "eEmail", "Email:"},
-    {F::www, "eWWW", "WWW:"},
-    {F::telefon, "eTelefon", "Telefon:"},
-    {F::faks, "eFaks", "Faks:"},
-    {F::komorka, "eKomorka", "Komórka:"},
-    {F::Dowod, "eDowod", "Dowód osobisty:"},
-    {F::dowodWystawca, "eWydanyPrzez", "Wydany przez:"},
-    {F::dowodDataW, "eDataWydania", "Data wydania:"},
-    {F::samochod, "eNrRejestracyjny", "Numer rejestracyjny pojazdu:"},
-};
-
 // Names and addresses that "Ustaw litery po ludzku" rewrites.
 constexpr F kProperCaseFields[] = {F::ImieNazwisko, F::Firma, F::Nazwa, F::Adres, F::Miasto, F::AdresWysylki,
                                    F::MiastoWysylki, F::Bank, F::dowodWystawca};
+
+struct DialButton {
+    F field;
+    const char* name;
+    const char* missing;
+};
+constexpr DialButton kDialButtons[] = {
+    {F::telefon, "bTelefon", "Wpisz numer telefonu!"},
+    {F::faks, "bFaks", "Wpisz numer faksu!"},
+    {F::komorka, "bKomorka", "Wpisz numer komórki!"},
+};
 
 void Colour(QLineEdit* edit, bool valid)
 {
@@ -76,35 +59,83 @@ void Colour(QLineEdit* edit, bool valid)
     edit->setPalette(p);
 }
 
+QLabel* Caption(const char* text, QWidget* buddy, QWidget* parent)
+{
+    auto* label = new QLabel(QString::fromUtf8(text), parent);
+    label->setBuddy(buddy);
+    return label;
+}
+
+QPushButton* SmallButton(const char* name, const char* caption, QWidget* parent)
+{
+    auto* b = Named(name, new QPushButton(QString::fromUtf8(caption), parent));
+    b->setAutoDefault(false);
+    return b;
+}
+
+QSpinBox* WholeNumber(const char* name, qint32 value, QWidget* parent)
+{
+    auto* spin = Named(name, new QSpinBox(parent));
+    spin->setRange(std::numeric_limits<qint32>::min(), std::numeric_limits<qint32>::max());
+    spin->setValue(value);
+    spin->setMaximumWidth(90);
+    return spin;
+}
+
+// Opens the address on the desktop or says why it could not.
+void OpenOrRaise(const QString& url, const QString& noProgram, const QString& failure)
+{
+    switch (qel::OpenOnDesktop(url)) {
+    case qel::desktopOpened:
+        return;
+    case qel::desktopNoProgram:
+        RaiseError(noProgram);
+    default:
+        RaiseError(failure);
+    }
+}
+
 }  // namespace
 
-TeEdycjaDanych::TeEdycjaDanych(tQelItem& item, bool isNew, QWidget* parent)
-    : QDialog(parent), item_(item), lbNazwaUrzedu_(Named("lbNazwaUrzedu", new QLabel(this)))
+TeEdycjaDanych::TeEdycjaDanych(tQelItem& item, bool isNew, QWidget* parent, const QStringList& groups)
+    : TeEdycjaDanych(item.dane, &item, isNew, parent, groups)
+{
+}
+
+TeEdycjaDanych::TeEdycjaDanych(TDane& dane, QWidget* parent) : TeEdycjaDanych(dane, nullptr, false, parent, {})
+{
+}
+
+TeEdycjaDanych::TeEdycjaDanych(TDane& dane, tQelItem* item, bool isNew, QWidget* parent, const QStringList& groups)
+    : QDialog(parent), dane_(dane), item_(item), lbNazwaUrzedu_(Named("lbNazwaUrzedu", new QLabel(this)))
 {
     setObjectName(QStringLiteral("eEdycjaDanych"));
     setWindowTitle(isNew ? QStringLiteral("Nowe dane") : QStringLiteral("Edycja danych"));
-    setFont(QFont(QStringLiteral("Tahoma"), 8));
-    resize(576, 469);
+    QFont font = qel::DesignFont();
+    font.setPointSize(8);
+    setFont(font);
 
-    auto* grid = new QGridLayout;
-    int row = 0;
-    const auto addRows = [&](const auto& rows) {
-        for (const FieldRow& r : rows) {
-            auto* edit = Named(r.name, new QLineEdit(item.dane[r.field], this));
-            edits_.insert(r.field, edit);
-            auto* label = new QLabel(QString::fromUtf8(r.caption), this);
-            label->setBuddy(edit);
-            grid->addWidget(label, row, 0);
-            grid->addWidget(edit, row, 1);
-            // Enter moves on, as in the family's forms.
-            connect(edit, &QLineEdit::returnPressed, this, [this] { focusNextChild(); });
-            ++row;
-        }
+    // Upper part: the names, and for an item its group panel beside them.
+    auto* upper = new QGridLayout;
+    upper->setVerticalSpacing(3);
+    const auto upperRow = [&](int row, F field, const char* name, const char* caption) {
+        QLineEdit* edit = AddEdit(field, name);
+        upper->addWidget(Caption(caption, edit, this), row, 0);
+        upper->addWidget(edit, row, 1);
     };
-    addRows(kUpper);
+    upperRow(0, F::Id, "eID", "Skrót:");
     edits_[F::Id]->setMaxLength(32);
+    upperRow(1, F::ImieNazwisko, "eImieNazwisko", "Imię i nazwisko:");
+    upperRow(2, F::Firma, "eFirma", "Firma lub instytucja:");
+    upperRow(3, F::Nazwa, "eNazwa", "Nazwa do przelewów i faktur:");
     auto* privatePerson = Named("lbPrywatny", new TqelClickableLabel(QStringLiteral("Użytkownik prywatny"), this));
     auto* company = Named("lbFirma", new TqelClickableLabel(QStringLiteral("Firma"), this));
+    for (TqelClickableLabel* l : {privatePerson, company}) {
+        l->setDotLeft(true);
+        l->setHover(true);
+    }
+    privatePerson->setToolTip(QStringLiteral("nazwa do przelewów i faktur := imię i nazwisko"));
+    company->setToolTip(QStringLiteral("nazwa do przelewów i faktur := firma"));
     connect(privatePerson, &TqelClickableLabel::clicked, this,
             [this] { edits_[F::Nazwa]->setText(edits_[F::ImieNazwisko]->text()); });
     connect(company, &TqelClickableLabel::clicked, this,
@@ -113,38 +144,40 @@ TeEdycjaDanych::TeEdycjaDanych(tQelItem& item, bool isNew, QWidget* parent)
     nameChoice->addWidget(privatePerson);
     nameChoice->addWidget(company);
     nameChoice->addStretch();
-    grid->addLayout(nameChoice, row++, 1);
-    auto* isDefault = Named("cbDomyslny", new QCheckBox(QStringLiteral("domyślny"), this));
-    isDefault->setChecked(item.domyslny);
-    grid->addWidget(isDefault, row++, 1);
-    addRows(kAddress);
-    grid->addWidget(lbNazwaUrzedu_, row++, 1);
+    upper->addLayout(nameChoice, 4, 1);
+    auto* top = new QHBoxLayout;
+    top->addLayout(upper, 1);
+    if (item_)
+        top->addWidget(BuildGroupPanel(groups));
 
-    const auto button = [this](const char* name, const QString& caption, void (TeEdycjaDanych::*handler)()) {
-        auto* b = Named(name, new QPushButton(caption, this));
-        b->setAutoDefault(false);
-        connect(b, &QPushButton::clicked, this, [this, handler] { (this->*handler)(); });
-        return b;
-    };
-    auto* tools = new QHBoxLayout;
-    tools->addWidget(button("bRozpoznaj", QStringLiteral("Rozpoznaj po kodzie"), &TeEdycjaDanych::bRozpoznajClick));
-    tools->addWidget(button("bUstawBank", QStringLiteral("Ustaw automatycznie"), &TeEdycjaDanych::bUstawBankClick));
-    tools->addWidget(button("bEmail", QStringLiteral("Email"), &TeEdycjaDanych::bEmailClick));
-    tools->addWidget(button("bWWW", QStringLiteral("WWW"), &TeEdycjaDanych::bWwwClick));
-    tools->addWidget(button("bPoLudzku", QStringLiteral("Ustaw litery po ludzku"), &TeEdycjaDanych::bPoLudzkuClick));
-    auto* ok = button("bOK", QStringLiteral("Zastosuj i zamknij"), &TeEdycjaDanych::bOkClick);
+    nb = Named("nb", new qel::Notebook(this));
+    nb->addPage(QStringLiteral(" Dane adresowe "), BuildAddressPage());
+    if (item_)
+        nb->addPage(QStringLiteral(" Opcje sprzedaży "), BuildSalesPage());
+    ts = Named("ts", new TqelTabSetFlat(this));
+    ts->setNotebook(nb);
+    ts->setTabIndex(0);
+    nb->setPageIndex(0);
+    ts->setVisible(item_ != nullptr);
+
+    auto* poLudzku = SmallButton("bPoLudzku", "Ustaw litery po ludzku", this);
+    connect(poLudzku, &QPushButton::clicked, this, &TeEdycjaDanych::bPoLudzkuClick);
+    auto* ok = Named("bOK", new QPushButton(QStringLiteral("Zastosuj i zamknij"), this));
     ok->setDefault(true);
-    auto* cancel = Named("bAnuluj", new QPushButton(QStringLiteral("Anuluj"), this));
-    cancel->setAutoDefault(false);
+    connect(ok, &QPushButton::clicked, this, &TeEdycjaDanych::bOkClick);
+    auto* cancel = SmallButton("bAnuluj", "Anuluj", this);
     connect(cancel, &QPushButton::clicked, this, &QDialog::reject);
     auto* bottom = new QHBoxLayout;
+    bottom->addWidget(poLudzku);
     bottom->addStretch();
     bottom->addWidget(ok);
     bottom->addWidget(cancel);
 
     auto* layout = new QVBoxLayout(this);
-    layout->addLayout(grid);
-    layout->addLayout(tools);
+    layout->setSpacing(4);
+    layout->addLayout(top);
+    layout->addWidget(ts);
+    layout->addWidget(nb, 1);
     layout->addLayout(bottom);
 
     connect(edits_[F::ImieNazwisko], &QLineEdit::textEdited, this, &TeEdycjaDanych::NameChange);
@@ -156,7 +189,215 @@ TeEdycjaDanych::TeEdycjaDanych(tQelItem& item, bool isNew, QWidget* parent)
         connect(edits_[field], &QLineEdit::textChanged, this, [this, field] { eNumberChange(field); });
         eNumberChange(field);
     }
+    qel::MoveOnWithEnter(this);
+    resize(576, 469);
     edits_[F::Id]->setFocus();
+}
+
+QLineEdit* TeEdycjaDanych::AddEdit(F field, const char* name)
+{
+    auto* edit = Named(name, new QLineEdit(dane_[field], this));
+    edits_.insert(field, edit);
+    return edit;
+}
+
+QWidget* TeEdycjaDanych::BuildGroupPanel(const QStringList& groups)
+{
+    auto* panel = Named("pnGrupa", new QWidget(this));
+    auto* l = new QGridLayout(panel);
+    l->setContentsMargins(8, 0, 0, 0);
+    l->setVerticalSpacing(3);
+    cbGrupa = Named("cbGrupa", new QComboBox(panel));
+    cbGrupa->setEditable(true);
+    cbGrupa->setInsertPolicy(QComboBox::NoInsert);
+    cbGrupa->addItems(groups);
+    cbGrupa->setCurrentText(item_->g.s[tQelItem::sGrupa]);
+    cbGrupa->setMinimumWidth(120);
+    cbDomyslny = Named("cbDomyslny", new QCheckBox(QStringLiteral("domyślny"), panel));
+    cbDomyslny->setChecked(item_->domyslny);
+    bDaneSkarbowe = SmallButton("bDaneSkarbowe", "Dane skarbowe... >", panel);
+    connect(bDaneSkarbowe, &QPushButton::clicked, this, &TeEdycjaDanych::bDaneSkarboweClick);
+    l->addWidget(Caption("Grupa:", cbGrupa, panel), 0, 0);
+    l->addWidget(cbGrupa, 0, 1);
+    l->addWidget(cbDomyslny, 1, 1);
+    l->addWidget(bDaneSkarbowe, 2, 1);
+    l->setRowStretch(3, 1);
+    return panel;
+}
+
+QWidget* TeEdycjaDanych::BuildAddressPage()
+{
+    auto* page = new QWidget(this);
+    auto* grid = new QGridLayout(page);
+    grid->setContentsMargins(4, 6, 4, 2);
+    grid->setVerticalSpacing(2);
+    grid->setHorizontalSpacing(6);
+    grid->setColumnStretch(1, 1);
+    grid->setColumnStretch(4, 1);
+    grid->setColumnMinimumWidth(2, 6);
+
+    // A row of the field with what stands beside it.
+    const auto line = [](std::initializer_list<QWidget*> widgets, int stretchOf = 0) {
+        auto* box = new QHBoxLayout;
+        box->setSpacing(4);
+        int i = 0;
+        for (QWidget* w : widgets)
+            box->addWidget(w, i++ == stretchOf ? 1 : 0);
+        return box;
+    };
+
+    // Left half: numbers, the two addresses, the bank.
+    int row = 0;
+    const auto left = [&](const char* caption, QWidget* buddy, QLayout* content) {
+        grid->addWidget(Caption(caption, buddy, page), row, 0);
+        grid->addLayout(content, row++, 1);
+    };
+    QLineEdit* nip = AddEdit(F::NIP, "eNIP");
+    nip->setMaximumWidth(110);
+    lbNazwaUrzedu_->setParent(page);
+    left("NIP:", nip, line({nip, lbNazwaUrzedu_}, 1));
+    QLineEdit* regon = AddEdit(F::Regon, "eRegon");
+    left("Regon:", regon, line({regon}));
+    QLineEdit* pesel = AddEdit(F::PEsel, "ePesel");
+    left("Pesel:", pesel, line({pesel}));
+    QLineEdit* paszport = AddEdit(F::Paszport, "ePaszport");
+    left("Paszport:", paszport, line({paszport}));
+
+    const auto address = [&](F street, const char* streetName, const char* caption, F code, const char* codeName,
+                             F town, const char* townName, const char* buttonName) {
+        QLineEdit* streetEdit = AddEdit(street, streetName);
+        QLabel* streetCaption = Caption(caption, streetEdit, page);
+        streetCaption->setWordWrap(true);  // the shipping caption is longer than the half
+        grid->addWidget(streetCaption, row++, 0, 1, 2);
+        grid->addWidget(streetEdit, row++, 0, 1, 2);
+        QLineEdit* codeEdit = AddEdit(code, codeName);
+        codeEdit->setFixedWidth(60);
+        QLineEdit* townEdit = AddEdit(town, townName);
+        auto* recognise = SmallButton(buttonName, "Rozpoznaj po kodzie", page);
+        recognise->setToolTip(QStringLiteral("wpisz miejscowości według kodów pocztowych"));
+        connect(recognise, &QPushButton::clicked, this, &TeEdycjaDanych::bRozpoznajClick);
+        left("Kod pocztowy:", codeEdit, line({codeEdit, recognise}, 1));
+        left("Miejscowość:", townEdit, line({townEdit}));
+    };
+    address(F::Adres, "eAdres", "Adres:   (ulica/wieś i nr domu)", F::Kod, "eKod", F::Miasto, "eMiasto",
+            "bRozpoznaj");
+    address(F::AdresWysylki, "eAdresW", "Adres wysyłkowy (wpisz tylko jeśli inny niż normalny adres):", F::KodWysylki,
+            "eKodW", F::MiastoWysylki, "eMiastoW", "bRozpoznajW");
+    QLineEdit* konto = AddEdit(F::Konto, "eKonto");
+    left("Konto:", konto, line({konto}));
+    QLineEdit* bank = AddEdit(F::Bank, "eBank");
+    auto* ustawBank = SmallButton("bUstawBank", "Ustaw automatycznie", page);
+    ustawBank->setToolTip(QStringLiteral("nazwa banku według numeru konta"));
+    connect(ustawBank, &QPushButton::clicked, this, &TeEdycjaDanych::bUstawBankClick);
+    bank->setMinimumWidth(90);
+    left("Bank:", bank, line({bank, ustawBank}));
+    const int leftRows = row;
+
+    // Right half: how to reach the contact, the documents, the personal data.
+    row = 0;
+    const auto right = [&](const char* caption, QWidget* buddy, QLayout* content) {
+        grid->addWidget(Caption(caption, buddy, page), row, 3);
+        grid->addLayout(content, row++, 4);
+    };
+    const auto withButton = [&](F field, const char* name, const char* caption, QPushButton* button,
+                                void (TeEdycjaDanych::*handler)()) {
+        QLineEdit* edit = AddEdit(field, name);
+        button->setFixedWidth(24);
+        connect(button, &QPushButton::clicked, this, handler);
+        right(caption, edit, line({edit, button}));
+    };
+    auto* email = SmallButton("bEmail", "»", page);
+    email->setToolTip(QStringLiteral("napisz list w programie pocztowym"));
+    withButton(F::email, "eEmail", "Email:", email, &TeEdycjaDanych::bEmailClick);
+    auto* www = SmallButton("bWWW", "»", page);
+    www->setToolTip(QStringLiteral("otwórz stronę w przeglądarce"));
+    withButton(F::www, "eWWW", "WWW:", www, &TeEdycjaDanych::bWwwClick);
+    const char* const dialCaptions[] = {"Telefon:", "Faks:", "Komórka:"};
+    const char* const dialEdits[] = {"eTelefon", "eFaks", "eKomorka"};
+    for (int i = 0; i < 3; ++i) {
+        const DialButton& d = kDialButtons[i];
+        QLineEdit* edit = AddEdit(d.field, dialEdits[i]);
+        auto* dial = SmallButton(d.name, "»", page);
+        dial->setFixedWidth(24);
+        dial->setToolTip(QStringLiteral("wybierz numer"));
+        connect(dial, &QPushButton::clicked, this, [this, field = d.field] { bDialClick(field); });
+        right(dialCaptions[i], edit, line({edit, dial}));
+    }
+    const auto rightEdit = [&](F field, const char* name, const char* caption) {
+        QLineEdit* edit = AddEdit(field, name);
+        right(caption, edit, line({edit}));
+    };
+    rightEdit(F::Dowod, "eDowod", "Dowód osobisty:");
+    rightEdit(F::dowodWystawca, "eWydanyPrzez", "Wydany przez:");
+    rightEdit(F::dowodDataW, "eDataWydania", "Data wydania:");
+    rightEdit(F::samochod, "eNrRejestracyjny", "Numer rejestracyjny pojazdu:");
+    if (item_) {
+        eMiejsceFaktury = Named("eMiejsceFaktury", new QLineEdit(item_->g.s[tQelItem::sMiejsceFaktury], page));
+        right("Miejsce wystawienia faktury:", eMiejsceFaktury, line({eMiejsceFaktury}));
+        eImionaRodzicow = Named("eImionaRodzicow", new QLineEdit(item_->g.s[tQelItem::sImionaRodzicow], page));
+        right("Imiona rodziców:", eImionaRodzicow, line({eImionaRodzicow}));
+        deDataUrodzenia = Named("deDataUrodzenia", new qel::DateEdit(page));
+        deDataUrodzenia->setDate(item_->g.d[tQelItem::dDataUrodzenia]);
+        deDataUrodzenia->setFixedWidth(92);
+        loadedBirthDate_ = deDataUrodzenia->date();
+        eMiejsceUrodzenia =
+            Named("eMiejsceUrodzenia", new QLineEdit(item_->g.s[tQelItem::sMiejsceUrodzenia], page));
+        eMiejsceUrodzenia->setMinimumWidth(80);
+        auto* birthPlace = Caption("miejsce:", eMiejsceUrodzenia, page);
+        // One line over both columns of the half, so the date keeps its width.
+        grid->addLayout(line({Caption("Data urodzenia:", deDataUrodzenia, page), deDataUrodzenia, birthPlace,
+                              eMiejsceUrodzenia},
+                             3),
+                        row++, 3, 1, 2);
+    }
+    grid->setRowStretch(std::max(row, leftRows), 1);
+    return page;
+}
+
+QWidget* TeEdycjaDanych::BuildSalesPage()
+{
+    auto* page = new QWidget(this);
+    auto* grid = new QGridLayout(page);
+    grid->setContentsMargins(4, 8, 4, 2);
+    grid->setVerticalSpacing(6);
+    grid->setColumnStretch(2, 1);
+
+    rbStandardowy = Named("rbStandardowy", new QRadioButton(QStringLiteral("standardowy"), page));
+    rbCena2 = Named("rbCena2", new QRadioButton(QStringLiteral("cena 2"), page));
+    rbCena3 = Named("rbCena3", new QRadioButton(QStringLiteral("cena 3"), page));
+    loadedPriceLevel_ = item_->g.b[tQelItem::bCena2] ? 2 : item_->g.b[tQelItem::bCena3] ? 3 : 1;
+    (loadedPriceLevel_ == 2 ? rbCena2 : loadedPriceLevel_ == 3 ? rbCena3 : rbStandardowy)->setChecked(true);
+    auto* levels = new QHBoxLayout;
+    for (QRadioButton* rb : {rbStandardowy, rbCena2, rbCena3})
+        levels->addWidget(rb);
+    levels->addStretch();
+    grid->addWidget(new QLabel(QStringLiteral("Poziom cen:"), page), 0, 0);
+    grid->addLayout(levels, 0, 1, 1, 2);
+
+    eRabat = WholeNumber("eRabat", item_->stalyRabat, page);
+    eMarza = WholeNumber("eMarza", item_->stalaMarza, page);
+    eTerminPlatnosci = WholeNumber("eTerminPlatnosci", item_->stalyTerminPlatnosci, page);
+    grid->addWidget(Caption("Stały rabat:", eRabat, page), 1, 0);
+    grid->addWidget(eRabat, 1, 1);
+    grid->addWidget(Caption("Stała marża:", eMarza, page), 2, 0);
+    grid->addWidget(eMarza, 2, 1);
+    grid->addWidget(Caption("Stały termin płatności:", eTerminPlatnosci, page), 3, 0);
+    grid->addWidget(eTerminPlatnosci, 3, 1);
+    grid->addWidget(Named("lbZeroJesliBrak", new QLabel(QStringLiteral("zero jeśli brak"), page)), 3, 2);
+
+    cbUpowaznienieVAT = Named("cbUpowaznienieVAT", new QCheckBox(QStringLiteral("złożył upoważnienie VAT"), page));
+    cbUpowaznienieVAT->setChecked(item_->g.b[tQelItem::bUpowaznienieVAT] != 0);
+    grid->addWidget(cbUpowaznienieVAT, 4, 1, 1, 2);
+
+    mUwagi = Named("mUwagi", new QPlainTextEdit(page));
+    // Kept with CR LF line ends, as the family's programs write them.
+    mUwagi->setPlainText(QString(item_->g.s[tQelItem::sUwagi]).replace(QStringLiteral("\r\n"), QStringLiteral("\n")));
+    loadedNotes_ = mUwagi->toPlainText();
+    mUwagi->setTabChangesFocus(true);
+    grid->addWidget(Caption("Uwagi:", mUwagi, page), 5, 0, Qt::AlignTop);
+    grid->addWidget(mUwagi, 5, 1, 1, 2);
+    grid->setRowStretch(5, 1);
+    return page;
 }
 
 void TeEdycjaDanych::NameChange()
@@ -209,8 +450,12 @@ void TeEdycjaDanych::eNumberChange(TDane::Field field)
 
 void TeEdycjaDanych::bPoLudzkuClick()
 {
-    for (const F field : kProperCaseFields) {
-        QLineEdit* edit = edits_[field];
+    QList<QLineEdit*> fields;
+    for (const F field : kProperCaseFields)
+        fields.append(edits_[field]);
+    if (item_)
+        fields << eMiejsceFaktury << eImionaRodzicow << eMiejsceUrodzenia;
+    for (QLineEdit* edit : fields) {
         if (!edit->text().contains(u'@'))
             edit->setText(ProperCase(edit->text()));
     }
@@ -221,15 +466,50 @@ void TeEdycjaDanych::bEmailClick()
     const QString address = edits_[F::email]->text().trimmed();
     if (!IsValidEmail(address))
         RaiseError(QStringLiteral("Wpisz poprawny adres email!"));
-    QDesktopServices::openUrl(QUrl(QStringLiteral("mailto:") + address));
+    OpenOrRaise(QStringLiteral("mailto:") + address,
+                QStringLiteral("Nie mogę napisać listu: w systemie nie ma programu pocztowego."),
+                QStringLiteral("Nie udało się otworzyć programu pocztowego."));
 }
 
 void TeEdycjaDanych::bWwwClick()
 {
-    const QString address = edits_[F::www]->text().trimmed();
+    QString address = edits_[F::www]->text().trimmed();
     if (!IsValidEmail(address, AddressCheck::Loose))
         RaiseError(QStringLiteral("Wpisz poprawny adres strony internetowej!"));
-    QDesktopServices::openUrl(QUrl::fromUserInput(address));
+    if (!address.contains(QStringLiteral("://")))
+        address.prepend(QStringLiteral("http://"));
+    OpenOrRaise(address, QStringLiteral("Nie mogę otworzyć strony: w systemie nie ma przeglądarki internetowej."),
+                QStringLiteral("Nie udało się otworzyć strony w przeglądarce."));
+}
+
+void TeEdycjaDanych::bDialClick(TDane::Field field)
+{
+    const DialButton* button = nullptr;
+    for (const DialButton& d : kDialButtons) {
+        if (d.field == field)
+            button = &d;
+    }
+    if (!button)
+        return;
+    const QString url = qel::TelephoneUrl(edits_[field]->text());
+    if (url.isEmpty())
+        RaiseError(QString::fromUtf8(button->missing));
+    OpenOrRaise(url,
+                QStringLiteral("Nie mogę wybrać numeru: w systemie nie ma programu do dzwonienia "
+                               "(obsługującego adresy tel:)."),
+                QStringLiteral("Nie udało się przekazać numeru programowi do dzwonienia."));
+}
+
+void TeEdycjaDanych::bDaneSkarboweClick()
+{
+    if (!item_)
+        InternalError(QStringLiteral("EDS1"));
+    EditFiscalData(*item_);
+}
+
+int TeEdycjaDanych::PriceLevel() const
+{
+    return rbCena2->isChecked() ? 2 : rbCena3->isChecked() ? 3 : 1;
 }
 
 void TeEdycjaDanych::bOkClick()
@@ -241,6 +521,10 @@ void TeEdycjaDanych::bOkClick()
                                              "kontynuować?"),
                               QStringLiteral("Dane kontrahenta powinny zawierać przynajmniej nazwę i adres.")))
         return;
+    if (deDataUrodzenia && deDataUrodzenia->isInvalid()) {
+        ts->setTabIndex(0);
+        CheckBirthDate(deDataUrodzenia);
+    }
     Store();
     accept();
 }
@@ -248,12 +532,38 @@ void TeEdycjaDanych::bOkClick()
 void TeEdycjaDanych::Store()
 {
     for (auto it = edits_.cbegin(); it != edits_.cend(); ++it)
-        item_.dane.Set(static_cast<F>(it.key()), it.value()->text());
-    item_.domyslny = findChild<QCheckBox*>(QStringLiteral("cbDomyslny"))->isChecked();
+        dane_.Set(static_cast<F>(it.key()), it.value()->text());
+    if (!item_)
+        return;
+    item_->domyslny = cbDomyslny->isChecked();
+    item_->g.s[tQelItem::sGrupa] = cbGrupa->currentText();
+    item_->g.s[tQelItem::sMiejsceFaktury] = eMiejsceFaktury->text();
+    item_->g.s[tQelItem::sImionaRodzicow] = eImionaRodzicow->text();
+    item_->g.s[tQelItem::sMiejsceUrodzenia] = eMiejsceUrodzenia->text();
+    // A date the user left alone keeps its stored value (and any time of day).
+    if (deDataUrodzenia->date() != loadedBirthDate_)
+        item_->g.d[tQelItem::dDataUrodzenia] = deDataUrodzenia->date();
+    item_->stalyRabat = eRabat->value();
+    item_->stalaMarza = eMarza->value();
+    item_->stalyTerminPlatnosci = eTerminPlatnosci->value();
+    if (cbUpowaznienieVAT->isChecked() != (item_->g.b[tQelItem::bUpowaznienieVAT] != 0))
+        item_->g.b[tQelItem::bUpowaznienieVAT] = cbUpowaznienieVAT->isChecked() ? 1 : 0;
+    if (const int level = PriceLevel(); level != loadedPriceLevel_) {
+        item_->g.b[tQelItem::bCena2] = level == 2 ? 1 : 0;
+        item_->g.b[tQelItem::bCena3] = level == 3 ? 1 : 0;
+    }
+    if (const QString notes = mUwagi->toPlainText(); notes != loadedNotes_)
+        item_->g.s[tQelItem::sUwagi] = QString(notes).replace(u'\n', QStringLiteral("\r\n"));
 }
 
-bool EditContact(tQelItem& item, bool isNew)
+bool EditContact(tQelItem& item, bool isNew, const QStringList& groups)
 {
-    TeEdycjaDanych editor(item, isNew);
+    TeEdycjaDanych editor(item, isNew, nullptr, groups);
+    return qel::ExecModal(editor) == qel::mrOk;
+}
+
+bool EditContactData(TDane& dane)
+{
+    TeEdycjaDanych editor(dane);
     return qel::ExecModal(editor) == qel::mrOk;
 }

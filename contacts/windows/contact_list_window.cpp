@@ -296,7 +296,7 @@ void TeDane::bEdycjaClick()
             bDodajClick();
         return;
     }
-    EditContact(*item, false);
+    EditContact(*item, false, ContactGroups(database_));
     Refill(item);
     Save();
 }
@@ -308,7 +308,7 @@ void TeDane::bDodajKopieClick()
         RaiseError(QStringLiteral("Nie zaznaczyłeś żadnego elementu!"));
     auto copy = std::make_unique<tQelItem>();
     copy->Assign(selected);
-    if (!EditContact(*copy, true))
+    if (!EditContact(*copy, true, ContactGroups(database_)))
         return;
     tQelItem* added = copy.release();
     database_.Add(added);
@@ -333,7 +333,7 @@ void TeDane::bUsunClick()
 void TeDane::bDodajClick()
 {
     auto item = std::make_unique<tQelItem>();
-    if (!EditContact(*item, true))
+    if (!EditContact(*item, true, ContactGroups(database_)))
         return;
     tQelItem* added = item.release();
     database_.Add(added);

@@ -224,7 +224,7 @@ TEST_F(Contacts, ReadingRules)
     }
 }
 
-TEST_F(Contacts, OldRecordWithFiscalBlockReadsAndIsWrittenBackWithoutIt)
+TEST_F(Contacts, OldRecordWithFiscalBlockReadsAndIsWrittenBackAsRead)
 {
     QByteArray old = QByteArray(1, '\0');
     old += Str(QStringLiteral("S")) + Str(QStringLiteral("Skarbnik")) + Str(QStringLiteral("Jan Skarbnik")) + Str(QString());
@@ -251,14 +251,20 @@ TEST_F(Contacts, OldRecordWithFiscalBlockReadsAndIsWrittenBackWithoutIt)
     EXPECT_EQ(item->skarbowe.Text(TSkarboweDane::Kraj), QStringLiteral("Niemcy"));
     EXPECT_EQ(item->skarbowe.Text(40), QStringLiteral("t40"));
     EXPECT_EQ(item->skarbowe.dataUrodzenia, 16000.0);
+    EXPECT_TRUE(item->skarbowe.OsobaFizyczna());
     EXPECT_EQ(item->stalyTerminPlatnosci, 30);
     EXPECT_EQ(item->dane[F::ImieNazwisko], QStringLiteral("Jan Skarbnik"));
 
+    // The block goes back as it came: dropping it would lose the taxpayer's data.
     tQelStream out;
     list.SaveToStream(out);
+    EXPECT_EQ(out.Data(), file);
+    item->skarbowe.Clear();
+    tQelStream cleared;
+    list.SaveToStream(cleared);
     QByteArray written = QByteArray::fromHex("010001000000b50f") + old;
     written[8 + old.size() - 234 - 5] = '\0';  // the has-fiscal-data byte
-    EXPECT_EQ(out.Data(), written);
+    EXPECT_EQ(cleared.Data(), written);
 
     tQelItem fresh;
     EXPECT_EQ(fresh.skarbowe.Text(TSkarboweDane::Kraj), QStringLiteral("Polska"));
@@ -267,6 +273,38 @@ TEST_F(Contacts, OldRecordWithFiscalBlockReadsAndIsWrittenBackWithoutIt)
     EXPECT_EQ(set.skarbowe.Text(TSkarboweDane::Kraj), QStringLiteral("Polska"));
     EXPECT_EQ(set.skarbowe.TabLine(), fresh.skarbowe.TabLine().replace(QStringLiteral("Polska\t\t\t\t"), QStringLiteral("Polska\t\t\tŻabia Wola\t")));
     EXPECT_FALSE(set.IsEqual(&fresh));
+}
+
+TEST_F(Contacts, FiscalDataEnteredOnANewItemAreWrittenAndReadBack)
+{
+    tQelItem plain;
+    tQelStream plainOut;
+    plain.Store(plainOut);
+    tQelItem item;
+    item.skarbowe.SetText(TSkarboweDane::Kraj, QStringLiteral("Polska"));  // as cleared: nothing held
+    item.skarbowe.SetText(TSkarboweDane::Nazwisko, QString());
+    item.skarbowe.SetOsobaFizyczna(false);
+    EXPECT_FALSE(item.skarbowe.IsHeld());
+    tQelStream unchanged;
+    item.Store(unchanged);
+    EXPECT_EQ(unchanged.Data(), plainOut.Data());
+
+    item.skarbowe.SetText(TSkarboweDane::NazwaPelna, QStringLiteral("Żółw Sp. z o.o."));
+    item.skarbowe.SetOsobaFizyczna(true);
+    item.skarbowe.dataUrodzenia = 25000;
+    tQelStream out;
+    item.Store(out);
+    tQelItem back;
+    tQelStream in(out.Data());
+    back.Load(in);
+    EXPECT_EQ(in.Remaining(), 0);
+    EXPECT_EQ(back.skarbowe.Text(TSkarboweDane::NazwaPelna), QStringLiteral("Żółw Sp. z o.o."));
+    EXPECT_EQ(back.skarbowe.Text(TSkarboweDane::Kraj), QStringLiteral("Polska"));
+    EXPECT_TRUE(back.skarbowe.OsobaFizyczna());
+    EXPECT_EQ(back.skarbowe.dataUrodzenia, 25000.0);
+    EXPECT_TRUE(back.IsEqual(&item));
+    back.skarbowe.SetOsobaFizyczna(false);
+    EXPECT_FALSE(back.IsEqual(&item));
 }
 
 TEST_F(Contacts, ExportsAndTabLine)

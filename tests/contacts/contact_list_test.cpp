@@ -123,6 +123,19 @@ TEST_F(ContactList, MovesStopAtTheEnds)
     EXPECT_EQ(IdAt(list, 1), U("3"));
 }
 
+TEST_F(ContactList, GroupsAreOfferedOnceInTheOrderTheyAppear)
+{
+    tQelList list;
+    for (const char* group : {"hurt", "", "Detal", "HURT", "detal", "stali"}) {
+        tQelItem* item = Contact("x", "x");
+        item->g.s[tQelItem::sGrupa] = U(group);
+        list.Add(item);
+    }
+    EXPECT_EQ(ContactGroups(list), (QStringList{U("hurt"), U("Detal"), U("stali")}));
+    tQelList empty;
+    EXPECT_TRUE(ContactGroups(empty).isEmpty());
+}
+
 TEST_F(ContactList, SortByNameInPolishOrder)
 {
     tQelList list;

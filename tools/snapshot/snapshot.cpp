@@ -6,6 +6,7 @@
 #include "app/startup.h"
 #include "app/window_catalog.h"
 #include "core/interaction.h"
+#include "platform/desktop_open.h"
 #include "platform/mail_program.h"
 #include "rates/rate_store.h"
 #include "tools/snapshot/dialog_recorder.h"
@@ -50,7 +51,7 @@ int Help()
                "                    the printer dialog: print:FILE.pdf (prints to that PDF file) or\n"
                "                    preview:DIR (the preview writes DIR/page-N.png, closes without printing)\n"
                "  --arg TEXT        what the window is opened on\n"
-               "  --dump            prints CAPTION, the named components, DIALOG, FOCUS, GEOMETRY and MAIL lines\n"
+               "  --dump            prints CAPTION, the named components, DIALOG, FOCUS, GEOMETRY, MAIL and OPEN lines\n"
                "  --png FILE        draws the window\n"
                "  --help            this text\n"
                "\nwindows:\n  TeMain (after the real start-up)\n",
@@ -118,6 +119,8 @@ int main(int argc, char** argv)
     DialogRecorder recorder(answers);
     // No mail program ever starts from the probe: messages are kept for the dump.
     qel::RecordedMail mail;
+    // Nor a browser or dialler: addresses handed to the desktop are kept for the dump.
+    qel::RecordedDesktop desktop;
     QTextStream out(stdout);
 
     QWidget* window = nullptr;
@@ -163,6 +166,8 @@ int main(int argc, char** argv)
         for (const qel::MailMessage& m : mail.messages())
             out << "MAIL\t" << m.address << '\t' << m.name << '\t' << m.subject << '\t' << EscapeLineEnds(m.body)
                 << '\n';
+        for (const QString& url : desktop.urls())
+            out << "OPEN\t" << url << '\n';
     }
     out.flush();
     if (!png.isEmpty() && !window->grab().save(png)) {

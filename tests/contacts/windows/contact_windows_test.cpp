@@ -6,7 +6,8 @@
 #include "core/interaction.h"
 #include "core/messages.h"
 #include "reference/reference_records.h"
-#include "scratch_home.h"
+
+#include "contractors_fixture.h"
 
 #include <gtest/gtest.h>
 
@@ -33,28 +34,14 @@ tQelItem* Contact(const char* id, const char* nazwa)
     return item;
 }
 
-// A contractors database in the scratch home, saved to its file.
-class ContactWindows : public ::testing::Test {
+class ContactWindows : public ContractorsFixture {
 protected:
-    void SetUp() override
-    {
-        qel::RegisterPersistentClasses();
-        RegisterContactClasses();
-        RegisterReferenceClasses();
-        QDir().mkpath(home.file(QStringLiteral("Mirtal")));
-        qel::ScriptedPrompts script;  // the file is made when asked
-        QString path;
-        qel::ConstructDatabase(database, qel::dbContractors, path);
-    }
     void TearDown() override { SetCurrentContractor(nullptr); }
 
     QString Label(QWidget& window, const char* name)
     {
         return window.findChild<QLabel*>(QString::fromLatin1(name))->text();
     }
-
-    ScratchHome home{"2002-12-21T15:30:00"};
-    tQelList database;
 };
 
 TEST_F(ContactWindows, SearchForTextOfTheFirstRowSelectsIt)
