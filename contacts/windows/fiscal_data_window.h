@@ -16,6 +16,7 @@ class DateEdit;
 // given, which changes only when the edit is accepted.
 class TeEdycjaDanychSkarbowych : public QDialog {
     Q_OBJECT
+    Q_CLASSINFO("Position", "ScreenCenter")
 
 public:
     explicit TeEdycjaDanychSkarbowych(TSkarboweDane& data, QWidget* parent = nullptr);

@@ -3,6 +3,7 @@
 // Opens one of the program's windows offscreen, acts on it as a user would and
 // prints or draws what it shows.
 
+#include "app/application.h"
 #include "app/startup.h"
 #include "app/window_catalog.h"
 #include "core/interaction.h"
@@ -147,8 +148,14 @@ int main(int argc, char** argv)
     QApplication::processEvents();
     for (const Action& act : actions) {
         QString error;
-        const bool ok = act.kind == Action::Set ? SetComponent(window, act.name, act.value, &error)
-                                                : ClickComponent(window, act.name, &error);
+        bool ok = true;
+        try {
+            ok = act.kind == Action::Set ? SetComponent(window, act.name, act.value, &error)
+                                         : ClickComponent(window, act.name, &error);
+        } catch (const std::exception& raised) {
+            // What a handler raised is shown as the running program shows it.
+            AppEvents1Exception(raised);
+        }
         if (!ok) {
             std::fprintf(stderr, "snapshot: %s\n", qPrintable(error));
             return 2;
