@@ -10,7 +10,7 @@
 #include "widgets/date_edit.h"
 #include "widgets/notebook.h"
 
-#include "contractors_fixture.h"
+#include "empty_contractors.h"
 
 #include <gtest/gtest.h>
 
@@ -68,11 +68,11 @@ tQelItem* Sample()
 }
 
 // The contractors database with the sample in it.
-class ContactEditor : public ContractorsFixture {
+class ContactEditor : public EmptyContractors {
 protected:
     void SetUp() override
     {
-        ContractorsFixture::SetUp();
+        EmptyContractors::SetUp();
         item = Sample();
         database.Add(item);
     }

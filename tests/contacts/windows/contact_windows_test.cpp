@@ -7,7 +7,7 @@
 #include "core/messages.h"
 #include "reference/reference_records.h"
 
-#include "contractors_fixture.h"
+#include "empty_contractors.h"
 
 #include <gtest/gtest.h>
 
@@ -34,7 +34,7 @@ tQelItem* Contact(const char* id, const char* nazwa)
     return item;
 }
 
-class ContactWindows : public ContractorsFixture {
+class ContactWindows : public EmptyContractors {
 protected:
     void TearDown() override { SetCurrentContractor(nullptr); }
 

@@ -10,8 +10,8 @@
 
 #include <QDir>
 
-// A contractors database in the scratch home, saved to its file.
-class ContractorsFixture : public ::testing::Test {
+// An empty contractors database in the scratch home, saved to its file.
+class EmptyContractors : public ::testing::Test {
 protected:
     void SetUp() override
     {
