@@ -1,6 +1,8 @@
 #include "contacts/windows/contact_editor_window.h"
 
 #include "care/mail.h"
+#include "contacts/contact_databases.h"
+#include "contacts/contact_list.h"
 #include "contacts/windows/fiscal_data_window.h"
 #include "controls/clickable_label.h"
 #include "controls/tab_set_flat.h"
@@ -560,6 +562,27 @@ bool EditContact(tQelItem& item, bool isNew, const QStringList& groups)
 {
     TeEdycjaDanych editor(item, isNew, nullptr, groups);
     return qel::ExecModal(editor) == qel::mrOk;
+}
+
+std::unique_ptr<tQelItem> NewContact(const QStringList& groups)
+{
+    auto item = std::make_unique<tQelItem>();
+    if (!EditContact(*item, true, groups))
+        item.reset();
+    return item;
+}
+
+bool NewContractor()
+{
+    tQelList& contractors = Kontrahenci();
+    std::unique_ptr<tQelItem> item = NewContact(ContactGroups(contractors));
+    if (!item)
+        return false;
+    tQelItem* added = item.release();
+    contractors.Add(added);
+    SetCurrentContractor(added);
+    contractors.Save();
+    return true;
 }
 
 bool EditContactData(TDane& dane)

@@ -5,6 +5,8 @@
 #include <QDialog>
 #include <QHash>
 
+#include <memory>
+
 class QCheckBox;
 class QComboBox;
 class QLabel;
@@ -91,5 +93,10 @@ private:
 
 // Edits a record in the editor window; true when accepted.
 bool EditContact(tQelItem& item, bool isNew, const QStringList& groups = {});
+// A new record made in the editor ("Nowe dane"), or none when cancelled.
+std::unique_ptr<tQelItem> NewContact(const QStringList& groups = {});
+// A new record added to the contractors database, which is saved, and made
+// the current contractor; true when one was made.
+bool NewContractor();
 // Edits contact data that belong to no item; true when accepted.
 bool EditContactData(TDane& dane);

@@ -332,8 +332,8 @@ void TeDane::bUsunClick()
 
 void TeDane::bDodajClick()
 {
-    auto item = std::make_unique<tQelItem>();
-    if (!EditContact(*item, true, ContactGroups(database_)))
+    std::unique_ptr<tQelItem> item = NewContact(ContactGroups(database_));
+    if (!item)
         return;
     tQelItem* added = item.release();
     database_.Add(added);

@@ -5,6 +5,7 @@
 #include "core/database.h"
 #include "core/interaction.h"
 #include "core/messages.h"
+#include "core/session.h"
 #include "platform/desktop_open.h"
 #include "reference/reference_records.h"
 #include "widgets/date_edit.h"
@@ -375,6 +376,43 @@ TEST_F(ContactEditor, FiscalDataAcceptedAreKeptAndSavedCancelledChangeNothing)
     ASSERT_NE(back, nullptr);
     EXPECT_EQ(back->skarbowe.Text(TSkarboweDane::Miejscowosc), U("Łódź"));
     EXPECT_EQ(back->skarbowe.TabLine(), item->skarbowe.TabLine());
+}
+
+TEST(NewContractorTest, AddsSavesAndMakesItTheCurrentContractorCancelledNothing)
+{
+    ScratchHome home{"2002-12-21T15:30:00"};
+    qel::SessionScope session;
+    qel::RegisterPersistentClasses();
+    RegisterContactClasses();
+    RegisterReferenceClasses();
+    QDir().mkpath(home.file(QStringLiteral("Mirtal")));
+    {
+        qel::ScriptedPrompts script;  // the files are made when asked
+        OpenContactDatabases();
+    }
+    qel::ScriptedPrompts script;
+    script.answer(qel::mrCancel);
+    EXPECT_FALSE(NewContractor());
+    EXPECT_EQ(Kontrahenci().Count(), 0);
+    EXPECT_EQ(script.asked()[0].title, U("Nowe dane"));
+
+    qel::Reply fill;
+    fill.act = [](QDialog& d) {
+        auto& editor = static_cast<TeEdycjaDanych&>(d);
+        editor.Edit(F::Nazwa)->setText(U("Żuk sp. z o.o."));
+        editor.eTerminPlatnosci->setValue(21);
+        editor.bOkClick();
+    };
+    script.answer(fill);
+    ASSERT_TRUE(NewContractor());
+    ASSERT_EQ(Kontrahenci().Count(), 1);
+    EXPECT_EQ(CurrentContractor(), Kontrahenci().ItemAt(0));
+    tQelList saved;
+    ASSERT_TRUE(saved.LoadFromFile(Kontrahenci().fileName, false));
+    auto* back = dynamic_cast<tQelItem*>(saved.ItemAt(0));
+    ASSERT_NE(back, nullptr);
+    EXPECT_EQ(back->dane[F::Nazwa], U("Żuk sp. z o.o."));
+    EXPECT_EQ(back->stalyTerminPlatnosci, 21);
 }
 
 }  // namespace
