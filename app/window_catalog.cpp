@@ -127,7 +127,7 @@ const std::vector<WindowEntry>& WindowCatalog()
         {QStringLiteral("TeOpcjeDruku"), [](const QStringList&) -> QWidget* { return new TeOpcjeDruku; }},
         {QStringLiteral("TeOpcjeNumeracji"), [](const QStringList&) -> QWidget* { return new TeOpcjeNumeracji; }},
         {QStringLiteral("TeQelPrinterDialog"), [](const QStringList& a) -> QWidget* { return new TeQelPrinterDialog(a.value(0, QStringLiteral("Wydruk z programu"))); }},
-        {QStringLiteral("TeQelWarningDialog"), [](const QStringList& a) -> QWidget* { auto* d = new TeQelWarningDialog; d->SetupFromMessage(QString(a.value(0)).replace(QStringLiteral("\\r\\n"), QStringLiteral("\r\n")), a.value(1), a.value(2)); return d; }},
+        {QStringLiteral("TeQelWarningDialog"), [](const QStringList& a) -> QWidget* { auto* d = new TeQelWarningDialog; d->SetupFromMessage(QString(a.value(0)).replace(QStringLiteral("\\r\\n"), QStringLiteral("\r\n")), a.value(1), a.value(2), {a.value(3), a.value(4), {}, {}}); return d; }},
         {QStringLiteral("TeUstawieniaDrukowania"), [](const QStringList&) -> QWidget* { return new TeUstawieniaDrukowania; }},
         {QStringLiteral("TeWaluty"), [](const QStringList&) -> QWidget* { return new TeWaluty; }},
         {QStringLiteral("TeWybierzKontrahenta"), [](const QStringList& a) { return ContactPicker(a.value(0)); }},

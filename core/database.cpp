@@ -310,12 +310,20 @@ void ConstructDatabase(tQelList& list, int index, QString& path)
         // user does not want the empty file made now.
         list.fileName = path;
         const QString key = QStringLiteral("plikInit") + QString::number(static_cast<int>(ToDateTime(Today())));
+        // A new user meets this first: the buttons say what each answer does.
+        qel::ButtonTexts buttons;
+        buttons.ok = QStringLiteral("&OK – utwórz pusty plik");
+        buttons.cancel = QStringLiteral("&Anuluj – nie teraz");
+        buttons.okHint = QStringLiteral("Pusty plik danych powstanie teraz; przy następnym uruchomieniu "
+                                        "zostanie odczytany.");
+        buttons.cancelHint = QStringLiteral("Plik nie powstanie teraz: baza będzie pusta, a plik zostanie "
+                                            "zapisany, gdy pierwszy raz zmienisz jej dane.");
         if (!BatchMode() &&
             ShowSuppressibleMessage(path + QStringLiteral(": Nie powiodła się inicjalizacja "
                                                           "bazy danych. Zapewne pliku nie ma jeszcze na dysku.\r\n"
                                                           "Plik danych zostanie teraz utworzony. "
                                                           "Następnym razem zostanie odczytany automatycznie."),
-                                    key, true))
+                                    key, true, buttons))
             list.SaveToFile(path, true);
     }
     QList<tQelList*>& registry = reference ? MutableReferenceDatabases() : MutableUserDatabases();

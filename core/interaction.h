@@ -24,6 +24,15 @@ enum ModalResult : int {
     mrNo = 7,
 };
 
+// What the two buttons of a message do, where the message alone does not say:
+// their captions (with "&") and hints. Empty keeps the dialog's own.
+struct ButtonTexts {
+    QString ok;
+    QString cancel;
+    QString okHint;
+    QString cancelHint;
+};
+
 struct Prompt {
     enum class Kind { Message, Input, Pick, OpenFile, SaveFile, Folder, Printer, Window, MessageList };
 
@@ -42,6 +51,7 @@ struct Prompt {
     bool hideTyping = false;  // an input box showing "*" for each character
     bool cancelButton = true; // a pick without it only shows a list
     QDialog* dialog = nullptr;  // the window of a Window prompt
+    ButtonTexts buttons;        // a message's own button captions and hints
 };
 
 struct Reply {

@@ -40,7 +40,7 @@ MessageParts SplitMessage(const QString& message)
 }
 
 int ShowDialog(const QString& title, const QString& head, const QString& detail, const QString& info,
-               const QString& key, bool offer, int timeoutSeconds, int safeResult)
+               const QString& key, bool offer, int timeoutSeconds, int safeResult, const qel::ButtonTexts& buttons)
 {
     qel::CurrentSession().lastMessageLost = false;
     qel::CurrentSession().lastMessageKey = offer ? key : QStringLiteral("-");
@@ -59,6 +59,7 @@ int ShowDialog(const QString& title, const QString& head, const QString& detail,
     p.offerDontShowAgain = offer;
     p.timeoutSeconds = timeoutSeconds;
     p.safeResult = safeResult;
+    p.buttons = buttons;
     const qel::Reply r = qel::Ask(p);
     if (offer && !key.isEmpty() && r.dontShowAgain)
         qel::WriteSettingBool(kDontShowAgain, key, true);
@@ -83,11 +84,11 @@ bool ShowMessageInfo(const QString& head, const QString& detail, const QString& 
            qel::mrOk;
 }
 
-bool ShowSuppressibleMessage(const QString& message, const QString& key, bool offer)
+bool ShowSuppressibleMessage(const QString& message, const QString& key, bool offer, const qel::ButtonTexts& buttons)
 {
     const MessageParts parts = SplitMessage(message);
-    return ShowDialog(ApplicationTitle(), parts.head, parts.detail, QString(), key, offer,
-                      kMessageTimeoutSeconds) == qel::mrOk;
+    return ShowDialog(ApplicationTitle(), parts.head, parts.detail, QString(), key, offer, kMessageTimeoutSeconds,
+                      qel::mrOk, buttons) == qel::mrOk;
 }
 
 bool ShowGuardedQuestion(const QString& message, const QString& key, bool offer)

@@ -1,5 +1,7 @@
 #pragma once
 
+#include "core/interaction.h"
+
 #include <QByteArray>
 #include <QString>
 
@@ -40,12 +42,15 @@ inline constexpr int kMessageTimeoutSeconds = 122;
 // safeResult is what a time-out answers: OK, except for questions whose OK
 // discards data.
 int ShowDialog(const QString& title, const QString& head, const QString& detail, const QString& info,
-               const QString& key, bool offer, int timeoutSeconds, int safeResult = 1);
+               const QString& key, bool offer, int timeoutSeconds, int safeResult = 1,
+               const qel::ButtonTexts& buttons = {});
 
 bool ShowMessage(const QString& message);
 bool ShowMessage(const QString& head, const QString& detail);
 bool ShowMessageInfo(const QString& head, const QString& detail, const QString& info);
-bool ShowSuppressibleMessage(const QString& message, const QString& key, bool offer);
+// buttons: what OK and Anuluj do, on the buttons themselves.
+bool ShowSuppressibleMessage(const QString& message, const QString& key, bool offer,
+                             const qel::ButtonTexts& buttons = {});
 // A question whose OK would discard data: unanswered, it times out to Cancel.
 bool ShowGuardedQuestion(const QString& message, const QString& key = QString(), bool offer = false);
 

@@ -193,6 +193,12 @@ void TeQelWarningDialog::Setup(const qel::Prompt& prompt)
     bOK->setText(headQuestion ? QStringLiteral("&Tak") : QStringLiteral("&OK"));
     bAnuluj->setText(headQuestion ? QStringLiteral("&Nie") : QStringLiteral("&Anuluj"));
     bAnuluj->setVisible(headQuestion || !detail.isEmpty());
+    if (!prompt.buttons.ok.isEmpty())
+        bOK->setText(prompt.buttons.ok);
+    if (!prompt.buttons.cancel.isEmpty())
+        bAnuluj->setText(prompt.buttons.cancel);
+    bOK->setToolTip(prompt.buttons.okHint);
+    bAnuluj->setToolTip(prompt.buttons.cancelHint);
 
     counter_ = qel::TimeoutTicks(prompt.timeoutSeconds);
     tick_ = 0;
@@ -204,7 +210,8 @@ void TeQelWarningDialog::Setup(const qel::Prompt& prompt)
     fitHeight();
 }
 
-void TeQelWarningDialog::SetupFromMessage(const QString& message, const QString& key, const QString& info)
+void TeQelWarningDialog::SetupFromMessage(const QString& message, const QString& key, const QString& info,
+                                          const qel::ButtonTexts& buttons)
 {
     const MessageParts parts = SplitMessage(message);
     qel::Prompt p;
@@ -215,6 +222,7 @@ void TeQelWarningDialog::SetupFromMessage(const QString& message, const QString&
     p.key = key;
     p.offerDontShowAgain = !key.isEmpty();
     p.timeoutSeconds = kMessageTimeoutSeconds;
+    p.buttons = buttons;
     Setup(p);
 }
 

@@ -29,7 +29,8 @@ public:
     void Setup(const qel::Prompt& prompt);
     // The same from one message string, as QelMessage splits it; a key offers
     // the don't-show-again check box.
-    void SetupFromMessage(const QString& message, const QString& key = {}, const QString& info = {});
+    void SetupFromMessage(const QString& message, const QString& key = {}, const QString& info = {},
+                          const qel::ButtonTexts& buttons = {});
 
     bool dontShowAgain() const;
     int remainingTicks() const { return counter_; }

@@ -2,16 +2,20 @@
 #include "core/app_state.h"
 #include "core/database.h"
 #include "core/interaction.h"
+#include "core/session.h"
+#include "dialogs/warning_dialog.h"
 #include "core/settings.h"
 #include "platform/instance_mark.h"
 #include "platform/paths.h"
 #include "platform/shortcuts.h"
 #include "scratch_home.h"
 
+#include <QApplication>
 #include <QCoreApplication>
 #include <QDir>
 #include <QFile>
 #include <QProcess>
+#include <QPushButton>
 #include <QScreen>
 #include <QThread>
 #include <gtest/gtest.h>
@@ -123,6 +127,43 @@ TEST_F(StartupTest, PlainStartCreatesTheLauncher)
     }
     EndOfRun();
     EXPECT_TRUE(QFile::exists(qel::InterestTableFile())) << "the interest tables are written back at the end";
+}
+
+TEST_F(StartupTest, FirstStartSaysWhatEachAnswerDoesThenTheLauncherIsCentred)
+{
+    qel::SessionScope session;
+    // The real message dialog answers the two questions of a first start: Anuluj
+    // for the users' file, OK for the contractors'.
+    QStringList captions;
+    QList<int> answers = {qel::mrCancel, qel::mrOk};
+    const qel::PromptHandler previous = qel::SetPromptHandler([&](const qel::Prompt& p) {
+        qel::Reply reply;
+        if (p.kind != qel::Prompt::Kind::Message || !p.text.contains(QStringLiteral("Nie powiodła się inicjalizacja")))
+            return reply;
+        TeQelWarningDialog dialog;
+        dialog.Setup(p);
+        auto* ok = dialog.findChild<QPushButton*>(QStringLiteral("bOK"));
+        auto* cancel = dialog.findChild<QPushButton*>(QStringLiteral("bAnuluj"));
+        captions << ok->text() + u'|' + cancel->text();
+        dialog.show();
+        (answers.value(0) == qel::mrOk ? ok : cancel)->click();
+        if (!answers.isEmpty())
+            answers.removeFirst();
+        reply.result = dialog.result();
+        return reply;
+    });
+    StartupResult r = RunStartup({});
+    qel::SetPromptHandler(previous);
+    EXPECT_EQ(captions, QStringList(2, QStringLiteral("&OK – utwórz pusty plik|&Anuluj – nie teraz")));
+    EXPECT_FALSE(QFile::exists(qel::ProgramFolder() + u'/' + qel::DatabaseDefaultFileName(qel::dbUsers)));
+    EXPECT_TRUE(QFile::exists(qel::ProgramFolder() + u'/' + qel::DatabaseDefaultFileName(qel::dbContractors)));
+    ASSERT_TRUE(r.launcher);
+    const QRect area = r.launcher->screen()->availableGeometry();
+    r.launcher->show();
+    QApplication::processEvents();
+    const QRect frame = r.launcher->frameGeometry();
+    EXPECT_LE(std::abs(frame.center().x() - area.center().x()), 1);
+    EXPECT_LE(std::abs(frame.center().y() - area.center().y()), 1);
 }
 
 TEST_F(StartupTest, SecondCopyAsksAndStaleMarkDoesNot)

@@ -108,6 +108,10 @@ TEST_F(Database, FirstStartAsksOnceWhenTheUserTicksDontShowAgain)
         EXPECT_EQ(script.asked().size(), tick ? 1 : 3);
         EXPECT_TRUE(script.asked()[0].text.contains(QStringLiteral("Nie powiodła się inicjalizacja")));
         EXPECT_EQ(script.asked()[0].key, QStringLiteral("plikInit37611"));
+        // The buttons say what each answer does.
+        EXPECT_EQ(script.asked()[0].buttons.ok, QStringLiteral("&OK – utwórz pusty plik"));
+        EXPECT_EQ(script.asked()[0].buttons.cancel, QStringLiteral("&Anuluj – nie teraz"));
+        EXPECT_FALSE(script.asked()[0].buttons.cancelHint.isEmpty());
         EXPECT_EQ(p3, InProgramFolder(QStringLiteral("Użytkownicy.dat")));
         for (const QString& path : {p1, p2, p3})
             EXPECT_EQ(ReadFileBytes(path), QByteArray::fromHex("000000000000")) << path.toStdString();

@@ -234,28 +234,63 @@ TEST(WarningDialog, CheckBoxWritesTheKeyAtOnce)
 TEST(WarningDialog, BottomBarTextsStayWholeAtTheDialogsWidth)
 {
     ScratchHome home;
-    TeQelWarningDialog d;
-    qel::Prompt p = MessagePrompt(QStringLiteral("Mirtal"), QStringLiteral("?Zapisać?"), QStringLiteral("Plik"));
-    p.key = QStringLiteral("próbaPaska");
-    p.offerDontShowAgain = true;
-    p.info = QStringLiteral("Więcej o tym");
-    d.Setup(p);
-    for (int i = 0; i < 220; ++i)  // the count-down text and the stop button are shown
-        d.Timer1Timer();
-    d.show();
-    QApplication::processEvents();
-    for (const char* name : {"cbDontShowAgain", "lbInfo", "bAnuluj", "bOK", "bStoj"}) {
-        QWidget* w = Part<QWidget>(d, name);
-        ASSERT_TRUE(w && w->isVisible()) << name;
-        if (w->maximumWidth() == QWIDGETSIZE_MAX) {  // the stop button is narrow by design
-            EXPECT_GE(w->width(), w->sizeHint().width()) << name;
+    for (const bool ownButtons : {false, true}) {
+        SCOPED_TRACE(ownButtons);
+        TeQelWarningDialog d;
+        qel::Prompt p = MessagePrompt(QStringLiteral("Mirtal"), QStringLiteral("?Zapisać?"), QStringLiteral("Plik"));
+        p.key = QStringLiteral("próbaPaska");
+        p.offerDontShowAgain = true;
+        p.info = QStringLiteral("Więcej o tym");
+        if (ownButtons) {
+            p.buttons.ok = QStringLiteral("&OK – utwórz pusty plik");
+            p.buttons.cancel = QStringLiteral("&Anuluj – nie teraz");
         }
-        EXPECT_LE(w->geometry().right(), w->parentWidget()->width()) << name;
+        d.Setup(p);
+        for (int i = 0; i < 220; ++i)  // the count-down text and the stop button are shown
+            d.Timer1Timer();
+        d.show();
+        QApplication::processEvents();
+        for (const char* name : {"cbDontShowAgain", "lbInfo", "bAnuluj", "bOK", "bStoj"}) {
+            QWidget* w = Part<QWidget>(d, name);
+            ASSERT_TRUE(w && w->isVisible()) << name;
+            if (w->maximumWidth() == QWIDGETSIZE_MAX) {  // the stop button is narrow by design
+                EXPECT_GE(w->width(), w->sizeHint().width()) << name;
+            }
+            EXPECT_LE(w->geometry().right(), w->parentWidget()->width()) << name;
+        }
+        auto* czas = Part<QLabel>(d, "lbCzas");
+        EXPECT_TRUE(czas->text().startsWith(QStringLiteral("okienko zniknie za")));
+        EXPECT_GE(czas->height(), czas->heightForWidth(czas->width()));
+        d.reject();
     }
-    auto* czas = Part<QLabel>(d, "lbCzas");
-    EXPECT_TRUE(czas->text().startsWith(QStringLiteral("okienko zniknie za")));
-    EXPECT_GE(czas->height(), czas->heightForWidth(czas->width()));
-    d.reject();
+}
+
+TEST(WarningDialog, ButtonsSayWhatEachAnswerDoes)
+{
+    qel::Prompt p = MessagePrompt(QStringLiteral("Mirtal"), QStringLiteral("/dane/Kontrahenci.dat: brak pliku"),
+                                  QStringLiteral("Plik danych zostanie teraz utworzony."));
+    p.buttons.ok = QStringLiteral("&OK – utwórz pusty plik");
+    p.buttons.cancel = QStringLiteral("&Anuluj – nie teraz");
+    p.buttons.okHint = QStringLiteral("Plik powstanie teraz.");
+    p.buttons.cancelHint = QStringLiteral("Plik powstanie przy pierwszym zapisie.");
+    for (const char* button : {"bOK", "bAnuluj"}) {
+        TeQelWarningDialog d;
+        d.Setup(p);
+        auto* ok = Part<TqelColorButton>(d, "bOK");
+        auto* cancel = Part<TqelColorButton>(d, "bAnuluj");
+        EXPECT_EQ(ok->text(), p.buttons.ok);
+        EXPECT_EQ(cancel->text(), p.buttons.cancel);
+        EXPECT_EQ(ok->toolTip(), p.buttons.okHint);
+        EXPECT_EQ(cancel->toolTip(), p.buttons.cancelHint);
+        d.show();
+        Part<TqelColorButton>(d, button)->click();
+        EXPECT_EQ(d.result(), button == std::string("bOK") ? qel::mrOk : qel::mrCancel);
+    }
+    // A message of its own keeps the plain captions and no hints.
+    TeQelWarningDialog plain;
+    plain.Setup(MessagePrompt(QStringLiteral("Mirtal"), QStringLiteral("Tekst"), QStringLiteral("szczegóły")));
+    EXPECT_EQ(Part<TqelColorButton>(plain, "bOK")->text(), QStringLiteral("&OK"));
+    EXPECT_TRUE(Part<TqelColorButton>(plain, "bAnuluj")->toolTip().isEmpty());
 }
 
 TEST(WarningDialog, CtrlCCopiesTheWholeMessage)
