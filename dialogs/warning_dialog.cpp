@@ -5,6 +5,7 @@
 #include "core/log_file.h"
 #include "core/messages.h"
 #include "core/settings.h"
+#include "markup/markup_layout.h"
 #include "dialogs/window_placement.h"
 #include "platform/paths.h"
 #include "text/strings.h"
@@ -48,6 +49,59 @@ QString RemoveMarkers(QString s)
             s.remove(0, 1);
     }
     return s;
+}
+
+// A word wider than the text area, such as a long path, is shortened in its
+// middle ("/home/…/HKEY_CURRENT_USER.reg.uszkodzony-20261212"): its start and
+// its end both show, where the layout would let it run past the label's edge.
+// Tags pass unchanged; "<b>" measures the words after it in bold. Widths are
+// the layout's own, on the label that shows the text.
+QString ElideLongWords(const QString& markup, const QFont& font, QPaintDevice* device, int width)
+{
+    QFont bold = font;
+    bold.setBold(true);
+    const QFontMetrics plainMetrics(font, device);
+    const QFontMetrics boldMetrics(bold, device);
+    bool inBold = false;
+    auto laidOut = [&](const QString& word) {
+        const QString text = inBold ? QStringLiteral("<b>") + word + QStringLiteral("</b>") : word;
+        return qel::MeasureMarkup(text, QRect(0, 0, 1 << 20, 1 << 20), font, device).width;
+    };
+    QString out;
+    qsizetype i = 0;
+    while (i < markup.size()) {
+        if (markup[i] == u'<') {
+            const qsizetype end = markup.indexOf(u'>', i);
+            const QString tag = markup.mid(i, end < 0 ? -1 : end - i + 1);
+            if (tag.compare(QStringLiteral("<b>"), Qt::CaseInsensitive) == 0)
+                inBold = true;
+            else if (tag.compare(QStringLiteral("</b>"), Qt::CaseInsensitive) == 0)
+                inBold = false;
+            out += tag;
+            i += tag.size();
+            continue;
+        }
+        qsizetype end = i;
+        while (end < markup.size() && markup[end] != u' ' && markup[end] != u'<')
+            ++end;
+        if (end == i) {
+            out += markup[i++];
+            continue;
+        }
+        const QString word = markup.mid(i, end - i);
+        const QFontMetrics& metrics = inBold ? boldMetrics : plainMetrics;
+        // A word with an entity keeps its spelling: cutting it could split one.
+        // The layout wraps a word together with the blank after it.
+        const QString blank = end < markup.size() && markup[end] == u' ' ? QStringLiteral(" ") : QString();
+        QString shown = word;
+        if (!word.contains(u'&') && laidOut(word + blank) > width) {
+            for (int room = width; room > 0 && laidOut(shown + blank) > width; room -= 2)
+                shown = metrics.elidedText(word, Qt::ElideMiddle, room);
+        }
+        out += shown;
+        i = end;
+    }
+    return out;
 }
 
 }  // namespace
@@ -164,6 +218,11 @@ TeQelWarningDialog::TeQelWarningDialog(QWidget* parent) : QDialog(parent)
     bStoj->hide();
     outer->addWidget(pBottom);
 
+    // Shown from the start, so that the layout gives them their sizes before
+    // the window shows: the text is fitted to the label's width in Setup.
+    for (QWidget* part : {Panel2, panelLB, static_cast<QWidget*>(lb), pBottom})
+        part->setVisible(true);
+
     Timer1 = new QTimer(this);
     Timer1->setObjectName(QStringLiteral("Timer1"));
     Timer1->setInterval(kTimerInterval);
@@ -184,8 +243,15 @@ void TeQelWarningDialog::Setup(const qel::Prompt& prompt)
     setWindowTitle(RemoveMarkers(title));
     const QString shownHead = OneLineText(RemoveMarkers(head));
     const QString detail = OneLineText(prompt.detail);
-    lb->setText(detail.isEmpty() ? shownHead
-                                 : QStringLiteral("<b>") + shownHead + QStringLiteral("</b><br>   ") + detail);
+    markup_ = detail.isEmpty() ? shownHead : QStringLiteral("<b>") + shownHead + QStringLiteral("</b><br>   ") + detail;
+    // The icons shown decide the width of the text area.
+    lb->setText(QString());
+    // Outer to inner: a hidden window's panels lay themselves out only when told.
+    for (QLayout* l : {layout(), Panel2->layout(), panelLB->layout()}) {
+        l->invalidate();
+        l->activate();
+    }
+    lb->setText(ElideLongWords(markup_, lb->font(), lb, lb->contentsRect().width()));
     plainText_ = windowTitle() + QStringLiteral("\r\n") + RemoveMarkers(head) +
                  (prompt.detail.isEmpty() ? QString() : QStringLiteral("\r\n") + prompt.detail);
 
@@ -278,7 +344,7 @@ void TeQelWarningDialog::writeLostMessage()
 {
     // Failure to log is not reported.
     qel::AppendLogLine(qel::ProgramFolder() + QStringLiteral("/!Stracone komunikaty.log"),
-                       windowTitle() + QStringLiteral(": ") + lb->text());
+                       windowTitle() + QStringLiteral(": ") + markup_);
 }
 
 void TeQelWarningDialog::bStojClick()

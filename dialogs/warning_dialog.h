@@ -81,6 +81,7 @@ private:
     int safeResult_ = qel::mrOk;
     QString key_ = QStringLiteral("-");
     QString plainText_;
+    QString markup_;  // the whole message, as the label would show it uncut
 };
 
 namespace qel {

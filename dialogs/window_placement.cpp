@@ -88,15 +88,15 @@ void PlaceWindow(QWidget& window, QWidget* owner)
     window.move(CentredRect(window.frameGeometry().size(), target, area).topLeft());
 }
 
-OwnedWindow::OwnedWindow(QWidget& window, QWidget* owner) : window_(window), hadParent_(window.parentWidget())
+OwnedWindow::OwnedWindow(QWidget& window, QWidget* owner) : window_(&window), hadParent_(window.parentWidget())
 {
     PlaceWindow(window, owner);
 }
 
 OwnedWindow::~OwnedWindow()
 {
-    if (!hadParent_ && window_.parentWidget())
-        window_.setParent(nullptr, window_.windowFlags());
+    if (window_ && !hadParent_ && window_->parentWidget())
+        window_->setParent(nullptr, window_->windowFlags());
 }
 
 }  // namespace qel

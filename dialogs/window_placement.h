@@ -1,8 +1,8 @@
 #pragma once
 
+#include <QPointer>
 #include <QRect>
-
-class QWidget;
+#include <QWidget>
 
 // Where a window opens: every window has an owner it stays above, and opens
 // centred on the screen or over that owner, whole inside the screen's free area.
@@ -33,7 +33,7 @@ public:
     OwnedWindow& operator=(const OwnedWindow&) = delete;
 
 private:
-    QWidget& window_;
+    QPointer<QWidget> window_;  // a window deleted on close is gone afterwards
     bool hadParent_;
 };
 

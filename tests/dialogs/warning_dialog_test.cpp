@@ -3,6 +3,7 @@
 #include "controls/color_button.h"
 #include "core/messages.h"
 #include "core/settings.h"
+#include "markup/markup_layout.h"
 #include "platform/clock.h"
 #include "platform/cp1250.h"
 #include "platform/paths.h"
@@ -303,6 +304,45 @@ TEST(WarningDialog, CtrlCCopiesTheWholeMessage)
     QApplication::sendEvent(&d, &copy);
     EXPECT_EQ(QGuiApplication::clipboard()->text(),
               QStringLiteral("Mirtal\r\nPlik rejestru programu był uszkodzony!\r\nkopia: ") + path);
+}
+
+TEST(WarningDialog, LongWordsAreShortenedInTheMiddleNeverAtTheEnd)
+{
+    ScratchHome home("2026-12-12T10:00:00");
+    const QString path = QStringLiteral("/home/użytkownik/.local/share/qel/Mirtal/rejestr/"
+                                        "HKEY_CURRENT_USER.reg.uszkodzony-20261212-100000");
+    const QString messages[] = {
+        QStringLiteral("!Plik rejestru programu był uszkodzony!\r\nkopia: ") + path,  // with an icon
+        path + QStringLiteral(": Nie powiodła się inicjalizacja bazy danych."),        // no detail
+        QStringLiteral("*Kopia w ") + path + path + QStringLiteral("\r\n") + path + path,  // bold and plain
+    };
+    for (const QString& message : messages) {
+        TeQelWarningDialog d;
+        d.SetupFromMessage(message);
+        d.show();
+        QApplication::processEvents();
+        auto* lb = Part<qel::MarkupLabel>(d, "lb");
+        const QString shown = lb->text();
+        ASSERT_TRUE(shown.contains(QChar(0x2026))) << shown.toStdString();
+        // The start and the end of the path both show.
+        EXPECT_TRUE(shown.contains(QStringLiteral("/home/"))) << shown.toStdString();
+        EXPECT_TRUE(shown.contains(QStringLiteral("-100000"))) << shown.toStdString();
+        // Every laid-out line fits the text area: nothing runs past its edge.
+        const qel::MarkupResult r = qel::MeasureMarkup(shown, QRect(0, 0, lb->contentsRect().width(), 100000),
+                                                       lb->font(), lb);
+        EXPECT_LE(r.width, lb->contentsRect().width()) << shown.toStdString();
+        // Short words keep their letters.
+        EXPECT_TRUE(shown.contains(QStringLiteral("uszkodzony!")) || shown.contains(QStringLiteral("danych.")) ||
+                    shown.contains(QStringLiteral("Kopia w")));
+        // Ctrl+C copies the whole message, and an unanswered one is logged whole.
+        QKeyEvent copy(QEvent::KeyPress, Qt::Key_C, Qt::ControlModifier);
+        QApplication::sendEvent(&d, &copy);
+        EXPECT_TRUE(QGuiApplication::clipboard()->text().contains(path));
+        for (int i = 0; i < 612; ++i)
+            d.Timer1Timer();
+        EXPECT_TRUE(qel::DecodeCp1250(ReadFileBytes(LostLog())).contains(path));
+        QFile::remove(LostLog());
+    }
 }
 
 TEST(WarningDialog, InfoLabelShowsTheInfoText)
