@@ -55,6 +55,8 @@ public slots:
     // Takes a date as yyyy-mm-dd or as typed; empty text empties the edit;
     // letters are refused.
     void simulateInput(const QString& value);
+    // A click on the edit's drop-down button: the calendar opens.
+    void click() { showCalendar(); }
 
 signals:
     // The date or the text changed, by typing, by the calendar or from code.

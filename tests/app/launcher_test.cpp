@@ -17,6 +17,8 @@
 #include "widgets/component_access.h"
 
 #include <QAction>
+#include <QImage>
+#include <QStyle>
 #include <QApplication>
 #include <QCoreApplication>
 #include <QDir>
@@ -260,4 +262,75 @@ TEST(Probe, DownloadsFromTheLauncherWithTheAddressOnALocalServer)
         << out.toStdString();
     ASSERT_EQ(server.requests().size(), 1);
     EXPECT_EQ(server.requests()[0].headers.value("user-agent"), "Dorvin 2000");
+}
+
+namespace {
+
+// The probe run to its end on a scratch home; its standard output.
+QString RunProbe(const QStringList& arguments)
+{
+    QString bin = qEnvironmentVariable("MIRTAL_BINARY_DIR");
+    if (bin.isEmpty())
+        bin = QCoreApplication::applicationDirPath() + QStringLiteral("/..");
+    QProcess probe;
+    probe.start(bin + QStringLiteral("/tools/snapshot"), arguments);
+    probe.waitForFinished(120000);  // a safety net, never a measure
+    EXPECT_EQ(probe.exitCode(), 0) << probe.readAllStandardError().toStdString();
+    return QString::fromUtf8(probe.readAllStandardOutput());
+}
+
+QRect DumpedGeometry(const QString& dump)
+{
+    for (const QString& line : dump.split(u'\n')) {
+        if (line.startsWith(QStringLiteral("GEOMETRY\t"))) {
+            const QStringList v = line.mid(9).split(u' ');
+            return QRect(v.value(0).toInt(), v.value(1).toInt(), v.value(2).toInt(), v.value(3).toInt());
+        }
+    }
+    return QRect();
+}
+
+}  // namespace
+
+TEST(Probe, WindowsOpenCentredOnTheProbesScreen)
+{
+    ScratchHome home("2026-12-12T10:00:00");
+    for (const char* window : {"TeKalkulatorOdsetkowy", "TeKalkulatorPodatkowy", "TeMain"}) {
+        const QRect g = DumpedGeometry(RunProbe({QString::fromLatin1(window), QStringLiteral("--dump")}));
+        ASSERT_FALSE(g.isEmpty()) << window;
+        EXPECT_EQ(g.topLeft(), QPoint((1280 - g.width()) / 2, (1024 - g.height()) / 2)) << window;
+    }
+}
+
+TEST(Probe, LowColourSwitchAndTheOpenDateDropDown)
+{
+    ScratchHome home("2026-12-12T10:00:00");
+    const QString plain = home.file(QStringLiteral("plain.png"));
+    const QString low = home.file(QStringLiteral("low.png"));
+    const QString open = home.file(QStringLiteral("open.png"));
+    const QString window = QStringLiteral("TeKalkulatorOdsetkowy");
+    RunProbe({window, QStringLiteral("--png"), plain});
+    RunProbe({window, QStringLiteral("--arg"), QStringLiteral("/kolorystandardowe"), QStringLiteral("--png"), low});
+    const QString dump = RunProbe({window, QStringLiteral("--click"), QStringLiteral("deTErminPlatnosci"),
+                                   QStringLiteral("--dump"), QStringLiteral("--png"), open});
+    const QImage plainImage(plain), lowImage(low), openImage(open);
+    ASSERT_FALSE(plainImage.isNull());
+    ASSERT_EQ(lowImage.size(), plainImage.size());
+    // Low colour: the window's own background is the system's button face.
+    const QPoint corner(2, plainImage.height() - 2);
+    EXPECT_EQ(QColor(lowImage.pixel(corner)), QApplication::style()->standardPalette().color(QPalette::Button));
+    // The "Zamknij" colour button takes the button shadow: a face of that colour appears.
+    const QRgb shadow = QApplication::style()->standardPalette().color(QPalette::Dark).rgb();
+    auto shadowPixels = [&](const QImage& image) {
+        int n = 0;
+        for (int y = 0; y < image.height(); ++y)
+            for (int x = 0; x < image.width(); ++x)
+                n += image.pixel(x, y) == shadow ? 1 : 0;
+        return n;
+    };
+    EXPECT_GT(shadowPixels(lowImage), shadowPixels(plainImage) + 500);
+    // The calendar dropped down under the date edit, drawn over the window.
+    EXPECT_TRUE(dump.contains(QStringLiteral("FOCUS\tqt_calendar_calendarview\n"))) << dump.toStdString();
+    ASSERT_GE(openImage.height(), plainImage.height());
+    EXPECT_NE(openImage.copy(QRect(QPoint(0, 0), plainImage.size())), plainImage);
 }

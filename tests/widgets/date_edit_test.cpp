@@ -1,5 +1,7 @@
 #include "widgets/date_edit.h"
 
+#include "widgets/component_access.h"
+
 #include <gtest/gtest.h>
 
 #include <QApplication>
@@ -124,6 +126,17 @@ TEST(DateEdit, CalendarDropsDownOnTodayAndPicksADate)
 
     e.showCalendar();
     EXPECT_EQ(e.calendar()->selectedDate(), QDate(2002, 7, 30));
+}
+
+TEST(DateEdit, AClickByNameDropsTheCalendarDown)
+{
+    QWidget window;
+    auto* e = new DateEdit(&window);
+    e->setObjectName(QStringLiteral("deData"));
+    window.show();
+    ASSERT_TRUE(ClickComponent(&window, QStringLiteral("deData")));
+    EXPECT_TRUE(e->isCalendarShown());
+    e->calendar()->window()->hide();
 }
 
 TEST(DateEdit, CalendarSpeaksPolishAndStartsOnMonday)

@@ -1,12 +1,14 @@
 // snapshot WINDOW [--set NAME=VALUE]... [--click NAME]... [--answer ok|cancel|yes|no|text:VALUE|file:PATH|print:FILE.pdf|preview:DIR]...
 //                 [--arg TEXT]... [--dump] [--png FILE]
-// Opens one of the program's windows offscreen, acts on it as a user would and
-// prints or draws what it shows.
+// Opens one of the program's windows offscreen on a 1280 x 1024 screen, acts on
+// it as a user would and prints or draws what it shows.
 
 #include "app/application.h"
+#include "app/low_colour.h"
 #include "app/startup.h"
 #include "app/window_catalog.h"
 #include "core/interaction.h"
+#include "dialogs/window_placement.h"
 #include "platform/desktop_open.h"
 #include "platform/mail_program.h"
 #include "rates/rate_store.h"
@@ -15,6 +17,8 @@
 
 #include <QApplication>
 #include <QDialog>
+#include <QFile>
+#include <QPainter>
 #include <QTemporaryDir>
 #include <QTextStream>
 
@@ -40,6 +44,35 @@ int Usage()
     return 2;
 }
 
+const QString kLowColour = QStringLiteral("/kolorystandardowe");
+
+// The probe's screen: 1280 x 1024 at 96 dpi, whatever the machine has.
+const char kProbeScreen[] =
+    R"({"screens":[{"name":"probe","x":0,"y":0,"width":1280,"height":1024,"logicalDpi":96,)"
+    R"("logicalBaseDpi":96,"dpr":1}]})";
+
+// The window as drawn, with any drop-down open over it (a calendar, a menu)
+// drawn where it lies, the picture grown to hold it.
+QImage Draw(QWidget* window)
+{
+    QList<QWidget*> popups;
+    for (QWidget* w : QApplication::topLevelWidgets()) {
+        if (w->isVisible() && w->windowType() == Qt::Popup)
+            popups.append(w);
+    }
+    const QRect own = window->geometry();
+    QRect all = own;
+    for (const QWidget* p : popups)
+        all |= p->geometry();
+    QImage image(all.size(), QImage::Format_ARGB32_Premultiplied);
+    image.fill(Qt::white);
+    QPainter painter(&image);
+    painter.drawPixmap(own.topLeft() - all.topLeft(), window->grab());
+    for (QWidget* p : popups)
+        painter.drawPixmap(p->geometry().topLeft() - all.topLeft(), p->grab());
+    return image;
+}
+
 int Help()
 {
     std::fputs(kUsage, stdout);
@@ -51,9 +84,10 @@ int Help()
                "  --answer A        answers the next dialog: ok, cancel, yes, no, text:VALUE, file:PATH;\n"
                "                    the printer dialog: print:FILE.pdf (prints to that PDF file) or\n"
                "                    preview:DIR (the preview writes DIR/page-N.png, closes without printing)\n"
-               "  --arg TEXT        what the window is opened on\n"
+               "  --arg TEXT        what the window is opened on; a program switch such as\n"
+               "                    /kolorystandardowe (low-colour mode) for any window\n"
                "  --dump            prints CAPTION, the named components, DIALOG, FOCUS, GEOMETRY, MAIL and OPEN lines\n"
-               "  --png FILE        draws the window\n"
+               "  --png FILE        draws the window, with a drop-down (--click on a date edit) open\n"
                "  --help            this text\n"
                "\nwindows:\n  TeMain (after the real start-up)\n",
                stdout);
@@ -66,16 +100,27 @@ int Help()
 
 int main(int argc, char** argv)
 {
-    if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM"))
-        qputenv("QT_QPA_PLATFORM", "offscreen");
+    // The offscreen platform on the probe's screen, so that positions read the
+    // same on every machine.
+    QTemporaryDir probeFiles;
+    const QString platform = qEnvironmentVariable("QT_QPA_PLATFORM");
+    if (platform.isEmpty() || platform == QStringLiteral("offscreen")) {
+        QFile screen(probeFiles.filePath(QStringLiteral("screen.json")));
+        if (screen.open(QIODevice::WriteOnly) && screen.write(kProbeScreen) > 0) {
+            screen.close();
+            qputenv("QT_QPA_PLATFORM", (QStringLiteral("offscreen:configfile=") + screen.fileName()).toLocal8Bit());
+        } else {
+            qputenv("QT_QPA_PLATFORM", "offscreen");
+        }
+    }
     std::unique_ptr<QTemporaryDir> scratch;
     if (qEnvironmentVariableIsEmpty("QEL_HOME")) {
         scratch = std::make_unique<QTemporaryDir>();
         qputenv("QEL_HOME", scratch->path().toLocal8Bit());
     }
-    QApplication app(argc, argv);
-    QApplication::setApplicationName(QStringLiteral("Mirtal"));
-    QApplication::setApplicationDisplayName(QStringLiteral("Mirtal"));
+    // The program's own application object: it shows what a handler raised and
+    // recolours each window that becomes active in low-colour mode.
+    TqelApplication app(argc, argv);
 
     const QStringList args = QCoreApplication::arguments();
     if (args.size() < 2)
@@ -137,7 +182,14 @@ int main(int argc, char** argv)
     } else {
         PrepareServices();
         LoadRateStore();  // the rates of QEL_HOME, as start-up reads them
+        // The switch is the program's, not what the window is opened on.
+        if (HasSwitch(windowArgs, kLowColour)) {
+            app.setLowColourMode(true);
+            windowArgs.removeIf([](const QString& a) { return a.compare(kLowColour, Qt::CaseInsensitive) == 0; });
+        }
         window = CreateWindowByName(windowName, windowArgs);
+        if (window)
+            qel::PlaceWindow(*window, nullptr);  // where the launcher would open it
     }
     if (!window) {
         std::fprintf(stderr, "snapshot: no window named %s\n", qPrintable(windowName));
@@ -146,6 +198,10 @@ int main(int argc, char** argv)
 
     window->show();
     QApplication::processEvents();
+    // As the program does when the window becomes active, whether or not the
+    // platform reports that it did.
+    if (app.lowColourMode())
+        ApplySystemColours(window);
     for (const Action& act : actions) {
         QString error;
         bool ok = true;
@@ -177,7 +233,7 @@ int main(int argc, char** argv)
             out << "OPEN\t" << url << '\n';
     }
     out.flush();
-    if (!png.isEmpty() && !window->grab().save(png)) {
+    if (!png.isEmpty() && !Draw(window).save(png)) {
         std::fprintf(stderr, "snapshot: cannot write %s\n", qPrintable(png));
         return 1;
     }
