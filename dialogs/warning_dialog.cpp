@@ -197,7 +197,6 @@ TeQelWarningDialog::TeQelWarningDialog(QWidget* parent) : QDialog(parent)
     lbCzas->setWordWrap(true);
     lbCzas->installEventFilter(this);
     bottom->addWidget(lbCzas, 1);
-    bottom->addStretch(1);
     bAnuluj = new TqelColorButton(pBottom);
     bAnuluj->setObjectName(QStringLiteral("bAnuluj"));
     bAnuluj->setKind(TqelColorButton::Kind::Cancel);

@@ -266,6 +266,19 @@ TEST(WarningDialog, BottomBarTextsStayWholeAtTheDialogsWidth)
     }
 }
 
+TEST(WarningDialog, TheStoppedCountDownReadsOnOneLineWhereThereIsRoom)
+{
+    ScratchHome home;
+    TeQelWarningDialog d;
+    d.SetupFromMessage(QStringLiteral("*Dane zostały zapisane."), QStringLiteral("próbaJednejLinii"));
+    d.show();
+    d.bStojClick();
+    QApplication::processEvents();
+    auto* czas = Part<QLabel>(d, "lbCzas");
+    EXPECT_GE(czas->contentsRect().width(), czas->fontMetrics().horizontalAdvance(czas->text()));
+    d.reject();
+}
+
 TEST(WarningDialog, ButtonsSayWhatEachAnswerDoes)
 {
     qel::Prompt p = MessagePrompt(QStringLiteral("Mirtal"), QStringLiteral("/dane/Kontrahenci.dat: brak pliku"),
