@@ -1,9 +1,10 @@
 // The contacts windows on 32 767 contractors: one keystroke in the picker's
 // filter (the rows chosen again and the grid told), and opening the list
-// window until its first picture is drawn.
+// window, the picker and the table window until the first picture is drawn.
 
 #include "contacts/windows/contact_list_window.h"
 #include "contacts/windows/contact_picker_window.h"
+#include "contacts/windows/contact_table_window.h"
 #include "contractors_fixture.h"
 #include "core/interaction.h"
 
@@ -56,6 +57,16 @@ void BM_OpenPicker(benchmark::State& state)
     }
 }
 BENCHMARK(BM_OpenPicker)->Unit(benchmark::kMillisecond);
+
+void BM_OpenTableWindow(benchmark::State& state)
+{
+    for (auto _ : state) {
+        TeDaneTabela window(*g_contractors);
+        window.resize(780, 480);
+        benchmark::DoNotOptimize(window.grab());
+    }
+}
+BENCHMARK(BM_OpenTableWindow)->Unit(benchmark::kMillisecond);
 
 }  // namespace
 

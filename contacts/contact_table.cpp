@@ -2,6 +2,7 @@
 
 #include "contacts/contact_databases.h"
 #include "contacts/contact_list.h"
+#include "core/cursors.h"
 #include "core/database.h"
 #include "core/interaction.h"
 #include "core/messages.h"
@@ -321,7 +322,12 @@ bool SaveContactTable(const ContactTable& table, const ContactTableExport& kind)
     if (path.isEmpty())
         return false;
     QString error;
-    if (!qel::WriteTableFile(path, kind.format, table.Rows(), table.title(), &error))
+    bool written = false;
+    {
+        qel::CursorScope saving(qel::crSave);  // a large database takes a moment
+        written = qel::WriteTableFile(path, kind.format, table.Rows(), table.title(), &error);
+    }
+    if (!written)
         RaiseWriteError(path, error);
     return true;
 }
