@@ -158,21 +158,21 @@ QList<int> ContactTable::SetCell(int row, int column, const QString& text)
     if (row < 0 || row >= rows_.size() || column < 0 || column >= kColumnCount)
         return {};
     const QString value = OneLine(text);
-    Row& r = rows_[row];
-    if (!r.item) {
+    tQelItem* item = rows_[row].item;
+    if (!item) {
         if (value.isEmpty())
             return {};
-        r.item = new tQelItem;
-        r.added = true;
+        item = new tQelItem;
+        rows_[row] = Row{item, true};
         rowsChanged_ = true;
         if (row == rows_.size() - 1)
             rows_.append(Row{});
-    } else if (!r.added && !originals_.count(r.item)) {
+    } else if (!rows_[row].added && !originals_.count(item)) {
         auto original = std::make_unique<tQelItem>();
-        original->Assign(r.item);
-        originals_.emplace(r.item, std::move(original));
+        original->Assign(item);
+        originals_.emplace(item, std::move(original));
     }
-    TDane& d = r.item->dane;
+    TDane& d = item->dane;
     const F field = kColumns[column];
     if (d[field] == value)
         return {};
@@ -287,7 +287,7 @@ void ContactTable::Revert()
 {
     finished_ = true;
     for (auto& [item, original] : originals_)
-        const_cast<tQelItem*>(item)->Assign(original.get());
+        item->Assign(original.get());
     originals_.clear();
     for (Row& r : rows_)
         if (r.added)

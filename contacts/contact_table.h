@@ -64,7 +64,7 @@ private:
 
     tQelList& database_;
     QList<Row> rows_;
-    std::map<const tQelItem*, std::unique_ptr<tQelItem>> originals_;  // as before their first edit
+    std::map<tQelItem*, std::unique_ptr<tQelItem>> originals_;  // as before their first edit
     QList<tQelItem*> deleted_;
     bool rowsChanged_ = false;
     bool finished_ = false;
