@@ -11,10 +11,13 @@
 #include <QLabel>
 #include <QKeyEvent>
 #include <QLineEdit>
+#include <QPushButton>
 
 namespace qel {
 
 namespace {
+
+constexpr int kMostSteps = 50;
 
 // Sees the Enter a field left unused on its way up to the window.
 class EnterMovesOn : public QObject {
@@ -34,9 +37,15 @@ protected:
         QWidget* focus = window->focusWidget();
         if (!focus || qobject_cast<QAbstractButton*>(focus))
             return false;
-        // As Tab would: the window moves the focus on.
-        QKeyEvent tab(QEvent::KeyPress, Qt::Key_Tab, Qt::NoModifier);
-        QCoreApplication::sendEvent(window, &tab);
+        // As Tab would, but on to the next field: a push button in between
+        // would take the next Enter for itself.
+        for (int steps = 0; steps < kMostSteps; ++steps) {
+            QKeyEvent tab(QEvent::KeyPress, Qt::Key_Tab, Qt::NoModifier);
+            QCoreApplication::sendEvent(window, &tab);
+            QWidget* next = window->focusWidget();
+            if (next == focus || !qobject_cast<QPushButton*>(next))
+                break;
+        }
         return true;
     }
 };

@@ -45,13 +45,15 @@ constexpr F kProperCaseFields[] = {F::ImieNazwisko, F::Firma, F::Nazwa, F::Adres
 
 struct DialButton {
     F field;
-    const char* name;
-    const char* missing;
+    const char* edit;
+    const char* button;
+    const char* caption;
+    const char* missing;  // the error for a field without a number
 };
 constexpr DialButton kDialButtons[] = {
-    {F::telefon, "bTelefon", "Wpisz numer telefonu!"},
-    {F::faks, "bFaks", "Wpisz numer faksu!"},
-    {F::komorka, "bKomorka", "Wpisz numer komórki!"},
+    {F::telefon, "eTelefon", "bTelefon", "Telefon:", "Wpisz numer telefonu!"},
+    {F::faks, "eFaks", "bFaks", "Faks:", "Wpisz numer faksu!"},
+    {F::komorka, "eKomorka", "bKomorka", "Komórka:", "Wpisz numer komórki!"},
 };
 
 void Colour(QLineEdit* edit, bool valid)
@@ -301,29 +303,23 @@ QWidget* TeEdycjaDanych::BuildAddressPage()
         grid->addWidget(Caption(caption, buddy, page), row, 3);
         grid->addLayout(content, row++, 4);
     };
-    const auto withButton = [&](F field, const char* name, const char* caption, QPushButton* button,
-                                void (TeEdycjaDanych::*handler)()) {
+    // A field with its button after it (in the tab order too).
+    const auto withButton = [&](F field, const char* name, const char* caption, const char* buttonName,
+                                const QString& hint, auto handler) {
         QLineEdit* edit = AddEdit(field, name);
+        auto* button = SmallButton(buttonName, "»", page);
         button->setFixedWidth(24);
+        button->setToolTip(hint);
         connect(button, &QPushButton::clicked, this, handler);
         right(caption, edit, line({edit, button}));
     };
-    auto* email = SmallButton("bEmail", "»", page);
-    email->setToolTip(QStringLiteral("napisz list w programie pocztowym"));
-    withButton(F::email, "eEmail", "Email:", email, &TeEdycjaDanych::bEmailClick);
-    auto* www = SmallButton("bWWW", "»", page);
-    www->setToolTip(QStringLiteral("otwórz stronę w przeglądarce"));
-    withButton(F::www, "eWWW", "WWW:", www, &TeEdycjaDanych::bWwwClick);
-    const char* const dialCaptions[] = {"Telefon:", "Faks:", "Komórka:"};
-    const char* const dialEdits[] = {"eTelefon", "eFaks", "eKomorka"};
-    for (int i = 0; i < 3; ++i) {
-        const DialButton& d = kDialButtons[i];
-        QLineEdit* edit = AddEdit(d.field, dialEdits[i]);
-        auto* dial = SmallButton(d.name, "»", page);
-        dial->setFixedWidth(24);
-        dial->setToolTip(QStringLiteral("wybierz numer"));
-        connect(dial, &QPushButton::clicked, this, [this, field = d.field] { bDialClick(field); });
-        right(dialCaptions[i], edit, line({edit, dial}));
+    withButton(F::email, "eEmail", "Email:", "bEmail", QStringLiteral("napisz list w programie pocztowym"),
+               [this] { bEmailClick(); });
+    withButton(F::www, "eWWW", "WWW:", "bWWW", QStringLiteral("otwórz stronę w przeglądarce"),
+               [this] { bWwwClick(); });
+    for (const DialButton& d : kDialButtons) {
+        withButton(d.field, d.edit, d.caption, d.button, QStringLiteral("wybierz numer"),
+                   [this, field = d.field] { bDialClick(field); });
     }
     const auto rightEdit = [&](F field, const char* name, const char* caption) {
         QLineEdit* edit = AddEdit(field, name);

@@ -210,9 +210,19 @@ TEST_F(ContactEditor, EnterMovesToTheNextFieldAndDoesNotAccept)
     QApplication::sendEvent(editor.Edit(F::Id), &enter);
     EXPECT_EQ(editor.focusWidget(), editor.Edit(F::ImieNazwisko));
     EXPECT_TRUE(editor.isVisible());
+    // Over the button beside a field to the next field.
+    editor.Edit(F::email)->setFocus();
+    QApplication::sendEvent(editor.Edit(F::email), &enter);
+    EXPECT_EQ(editor.focusWidget(), editor.Edit(F::www));
+    editor.cbGrupa->setFocus();
+    QApplication::sendEvent(editor.cbGrupa->lineEdit(), &enter);
+    EXPECT_EQ(editor.focusWidget(), editor.cbDomyslny);
+    editor.ts->setTabIndex(1);
+    editor.eRabat->setFocus();
+    QApplication::sendEvent(editor.eRabat, &enter);
+    EXPECT_EQ(editor.focusWidget(), editor.eMarza);
     EXPECT_EQ(editor.result(), 0);
     // In the notes Enter starts a new line.
-    editor.ts->setTabIndex(1);
     editor.mUwagi->setFocus();
     editor.mUwagi->moveCursor(QTextCursor::End);
     QApplication::sendEvent(editor.mUwagi, &enter);
