@@ -26,6 +26,16 @@ static void InitMarkupResources()
 namespace qel {
 namespace {
 
+// An indent or a picture's size beyond this is no length on any page, whatever
+// the mark-up says; held to it, positions and heights stay far from overflow.
+constexpr int kLargestLength = 1 << 16;
+
+// A length of the mark-up in [0, kLargestLength]; 0 when it is no number.
+int LengthAttr(const QString& value, bool* ok = nullptr)
+{
+    return static_cast<int>(std::clamp<qlonglong>(value.toLongLong(ok), 0, kLargestLength));
+}
+
 struct Tag {
     QString name;  // lower case, "/b" for a closing tag
     QHash<QString, QString> attrs;  // names lower case
@@ -285,19 +295,21 @@ void Layouter::addImage(const Tag& tag)
     if (image.isNull())
         return;
     // Sizes are screen pixels, as on the screen the pictures were made for.
-    const int attrW = tag.attrs.value(QStringLiteral("width")).toInt();
-    const int attrH = tag.attrs.value(QStringLiteral("height")).toInt();
-    int w = attrW > 0 ? attrW : image.width();
-    int h = attrH > 0 ? attrH : image.height();
+    const int attrW = LengthAttr(tag.attrs.value(QStringLiteral("width")));
+    const int attrH = LengthAttr(tag.attrs.value(QStringLiteral("height")));
+    long long w = attrW > 0 ? attrW : image.width();
+    long long h = attrH > 0 ? attrH : image.height();
     if (attrW > 0 && attrH <= 0)
-        h = image.height() * attrW / std::max(1, image.width());
+        h = h * attrW / std::max(1, image.width());
     else if (attrH > 0 && attrW <= 0)
-        w = image.width() * attrH / std::max(1, image.height());
+        w = w * attrH / std::max(1, image.height());
+    w = std::min<long long>(w, kLargestLength);
+    h = std::min<long long>(h, kLargestLength);
     Item item;
     item.image = image;
     item.href = style_.href;
-    item.width = static_cast<int>(std::lround(w * dpiX_ / 96.0));
-    const int height = static_cast<int>(std::lround(h * dpiY_ / 96.0));
+    item.width = static_cast<int>(std::lround(static_cast<double>(w) * dpiX_ / 96.0));
+    const int height = static_cast<int>(std::lround(static_cast<double>(h) * dpiY_ / 96.0));
     const QFontMetrics fm = metrics(style_.font);
     const QString align = tag.attrs.value(QStringLiteral("align")).toLower();
     if (align == u"middle" || align == u"center")
@@ -367,7 +379,7 @@ void Layouter::handleTag(const Tag& tag)
         paragraphBackground_ = QColor();
     } else if (n == u"ind") {
         bool ok = false;
-        const int x = tag.attrs.value(QStringLiteral("x")).toInt(&ok);
+        const int x = LengthAttr(tag.attrs.value(QStringLiteral("x")), &ok);
         if (ok && x_ < x)
             x_ = x;
     } else if (n == u"a") {

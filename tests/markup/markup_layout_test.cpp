@@ -380,6 +380,39 @@ TEST(MarkupLayout, ImagesFromResourcesAndFiles)
     }
 }
 
+// Found by fuzzing: an indent or a picture size near the largest int ran the
+// positions past it (undefined behaviour; in practice a word at a negative
+// place and a width of 0). Such lengths are held to 65 536 device units.
+TEST(MarkupLayout, OutlandishLengthsAreHeldToTheLargest)
+{
+    constexpr int kLargest = 1 << 16;
+    const QImage dev = Surface(10, 10);
+    const QString word = QStringLiteral("słowo");
+    struct Indent {
+        const char* tag;
+        int left;  // of the word after it
+    } indents[] = {
+        {"<ind x=\"2147483647\">", kLargest},
+        {"<ind x=\"99999999999999\">", kLargest},
+        {"<ind x=\"-5\">", 0},
+    };
+    for (const Indent& c : indents) {
+        const MarkupResult r = Measure(QString::fromUtf8(c.tag) + word, QRect(0, 0, 200, 1000), dev);
+        ASSERT_EQ(r.lines.size(), 1) << c.tag;
+        ASSERT_EQ(r.lines[0].fragments.size(), 1) << c.tag;
+        EXPECT_EQ(r.lines[0].fragments[0].rect.left(), c.left) << c.tag;
+        EXPECT_EQ(r.width, c.left + Advance(word, dev)) << c.tag;
+    }
+    for (const char* tag : {"<img src=\"res://qel\" width=\"2000000000\">", "<img src=\"res://qel\" height=\"2000000000\">"}) {
+        const MarkupResult r = Measure(QString::fromUtf8(tag), QRect(0, 0, 200, 1000), dev);
+        ASSERT_EQ(r.lines.size(), 1) << tag;
+        ASSERT_EQ(r.lines[0].fragments.size(), 1) << tag;
+        EXPECT_EQ(r.lines[0].fragments[0].rect.width(), kLargest) << tag;
+        EXPECT_EQ(r.width, kLargest) << tag;
+        EXPECT_GE(r.height, kLargest) << tag;
+    }
+}
+
 TEST(MarkupLayout, BulletListsIndentAndHangWrappedLines)
 {
     const QImage dev = Surface(10, 10);
