@@ -5,6 +5,7 @@
 #include "platform/cp1250.h"
 #include "print/print_settings.h"
 #include "print/windows/print_job.h"
+#include "widgets/component_access.h"
 
 #include <gtest/gtest.h>
 
@@ -15,6 +16,7 @@
 #include <QMenu>
 #include <QProcess>
 #include <QTableView>
+#include <QTextStream>
 
 namespace {
 
@@ -67,6 +69,21 @@ TEST_F(TableWindow, CellEditsGoIntoTheRecordAtOnceAndOkSavesTheTable)
     EXPECT_EQ(database.ItemAt(0), kow);
     EXPECT_EQ(static_cast<tQelItem*>(database.ItemAt(1))->dane[F::Id], U("NOW"));
     EXPECT_EQ(SavedIds(), QStringList({U("KOW"), U("NOW")}));
+}
+
+TEST_F(TableWindow, TheProbeTypesIntoCellsAndDumpsTheRows)
+{
+    TeDaneTabela window(database);
+    QString error;
+    ASSERT_TRUE(SetComponent(&window, QStringLiteral("sgDane[3,0]"), U("NOW"), &error)) << error.toStdString();
+    EXPECT_FALSE(SetComponent(&window, QStringLiteral("sgDane[9,0]"), U("X"), &error));
+    QString dump;
+    QTextStream out(&dump);
+    DumpComponents(&window, out);
+    out.flush();
+    EXPECT_TRUE(dump.contains(U("sgDane[0]\tidentyfikator\tnazwa\t")));
+    EXPECT_TRUE(dump.contains(U("sgDane[3]\tNOW\t")));
+    EXPECT_TRUE(dump.contains(U("sgDane[4]\t\t")));
 }
 
 TEST_F(TableWindow, CancelAsksBeforeItPutsTheEditsBack)
