@@ -12,6 +12,7 @@
 #include <algorithm>
 
 #include <QAction>
+#include <QFile>
 #include <QLabel>
 #include <QMenu>
 #include <QProcess>
@@ -84,6 +85,28 @@ TEST_F(TableWindow, TheProbeTypesIntoCellsAndDumpsTheRows)
     EXPECT_TRUE(dump.contains(U("sgDane[0]\tidentyfikator\tnazwa\t")));
     EXPECT_TRUE(dump.contains(U("sgDane[3]\tNOW\t")));
     EXPECT_TRUE(dump.contains(U("sgDane[4]\t\t")));
+}
+
+TEST_F(TableWindow, AReadOnlyFileIsReportedOnOkAndTheTableStaysInMemory)
+{
+    ASSERT_TRUE(database.Save());
+    QFile::setPermissions(database.fileName, QFile::ReadOwner);
+    {
+        TeDaneTabela window(database);
+        QAbstractItemModel* grid = window.grid()->model();
+        grid->setData(grid->index(2, 0), U("NOW"));
+        qel::ScriptedPrompts script;
+        script.answer(qel::mrCancel);  // make the file writable: no
+        window.accept();
+        EXPECT_TRUE(std::any_of(script.asked().begin(), script.asked().end(), [](const qel::Prompt& p) {
+            return p.text.contains(U("zapisanie danych nie było możliwe"));
+        }));
+    }
+    ASSERT_EQ(database.Count(), 3);
+    EXPECT_EQ(IdAt(2), U("NOW"));
+    QFile::setPermissions(database.fileName, QFile::ReadOwner | QFile::WriteOwner);
+    ASSERT_TRUE(database.Save());
+    EXPECT_EQ(SavedIds().size(), 3);
 }
 
 TEST_F(TableWindow, CancelAsksBeforeItPutsTheEditsBack)
