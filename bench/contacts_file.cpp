@@ -1,5 +1,7 @@
-// Loading a contractors file of 32 767 records with realistic data from disk
-// (page cache warm): the reading rules run on every record.
+// A contacts file at its largest (32 767 records, every field filled; page
+// cache warm): load and save beside a raw read and a raw write-and-flush of
+// the same bytes, measured in the same iterations and given as ratios, and the
+// memory both databases take once loaded.
 
 #include "contractors_fixture.h"
 #include "scratch_home_main.h"
@@ -8,71 +10,162 @@
 
 #include <QFile>
 
+#include <chrono>
+#include <ctime>
 #include <fcntl.h>
+#include <malloc.h>
 #include <memory>
 #include <unistd.h>
 
 namespace {
 
 QString g_contractorsPath;
+QString g_usersPath;
 
-void WriteContractors()
+struct Elapsed {
+    double wallMs = 0;
+    double cpuMs = 0;
+};
+
+double ThreadCpuMs()
 {
-    tQelList list;
-    FillContractors(list, tQelList::kMaxNormalCount);
-    list.SaveToFile(g_contractorsPath, false);
+    timespec t{};
+    clock_gettime(CLOCK_THREAD_CPUTIME_ID, &t);
+    return static_cast<double>(t.tv_sec) * 1e3 + static_cast<double>(t.tv_nsec) / 1e6;
 }
 
-void BM_LoadContractorsFile(benchmark::State& state)
+template <class Work>
+void AddTime(Elapsed& sum, Work&& work)
 {
+    const auto wall = std::chrono::steady_clock::now();
+    const double cpu = ThreadCpuMs();
+    work();
+    sum.cpuMs += ThreadCpuMs() - cpu;
+    sum.wallMs += std::chrono::duration<double, std::milli>(std::chrono::steady_clock::now() - wall).count();
+}
+
+QByteArray RawRead(const QString& path)
+{
+    QFile file(path);
+    file.open(QIODevice::ReadOnly);
+    return file.readAll();
+}
+
+void RawWriteAndFlush(const QByteArray& path, const QByteArray& bytes)
+{
+    const int fd = ::open(path.constData(), O_WRONLY | O_CREAT | O_TRUNC, 0644);
+    benchmark::DoNotOptimize(::write(fd, bytes.constData(), static_cast<size_t>(bytes.size())));
+    ::fsync(fd);
+    ::close(fd);
+}
+
+void SetRatios(benchmark::State& state, const char* floorName, const Elapsed& work, const Elapsed& floor)
+{
+    const auto n = static_cast<double>(state.iterations());
+    state.counters[std::string(floorName) + "_ms"] = floor.wallMs / n;
+    state.counters[std::string(floorName) + "_cpu_ms"] = floor.cpuMs / n;
+    state.counters["x_wall"] = floor.wallMs > 0 ? work.wallMs / floor.wallMs : 0;
+    state.counters["x_cpu"] = floor.cpuMs > 0 ? work.cpuMs / floor.cpuMs : 0;
+}
+
+void WriteFullFile(const QString& path)
+{
+    tQelList list;
+    FillFullContacts(list, tQelList::kMaxNormalCount);
+    list.SaveToFile(path, false);
+}
+
+// The load as start-up makes it, and in the same iteration the same bytes
+// read into memory: the floor a load is measured against.
+void BM_LoadFullFile(benchmark::State& state)
+{
+    Elapsed load;
+    Elapsed raw;
     for (auto _ : state) {
+        state.PauseTiming();
+        AddTime(raw, [] { benchmark::DoNotOptimize(RawRead(g_contractorsPath)); });
         auto list = std::make_unique<tQelList>();
-        benchmark::DoNotOptimize(list->LoadFromFile(g_contractorsPath, false));
+        state.ResumeTiming();
+        AddTime(load, [&] { benchmark::DoNotOptimize(list->LoadFromFile(g_contractorsPath, false)); });
         state.PauseTiming();  // freeing the records is no part of a load
         list.reset();
         state.ResumeTiming();
     }
+    SetRatios(state, "raw_read", load, raw);
 }
-BENCHMARK(BM_LoadContractorsFile)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_LoadFullFile)->Unit(benchmark::kMillisecond);
 
-// The floor for a load: the same bytes read into memory.
-void BM_RawReadSameBytes(benchmark::State& state)
-{
-    for (auto _ : state) {
-        QFile file(g_contractorsPath);
-        file.open(QIODevice::ReadOnly);
-        benchmark::DoNotOptimize(file.readAll());
-    }
-}
-BENCHMARK(BM_RawReadSameBytes)->Unit(benchmark::kMillisecond);
-
-// A save as the program makes it: the small copy of the previous version, the
-// stream, one write, the flush and the rename.
-void BM_SaveContractorsFile(benchmark::State& state)
+// A save as the program makes it (the small copy of the previous version, the
+// stream, one write, the flush and the rename), and in the same iteration the
+// same bytes written to a new file and flushed.
+void BM_SaveFullFile(benchmark::State& state)
 {
     tQelList list;
     list.LoadFromFile(g_contractorsPath, false);
-    for (auto _ : state)
-        benchmark::DoNotOptimize(list.SaveToFile(g_contractorsPath, true));
-}
-BENCHMARK(BM_SaveContractorsFile)->Unit(benchmark::kMillisecond);
-
-// The floor for a save: the same bytes written to a new file and flushed.
-void BM_RawWriteAndFlushSameBytes(benchmark::State& state)
-{
-    QFile source(g_contractorsPath);
-    source.open(QIODevice::ReadOnly);
-    const QByteArray bytes = source.readAll();
-    const QByteArray path = QFile::encodeName(g_contractorsPath + QStringLiteral(".surowy"));
+    const QByteArray bytes = RawRead(g_contractorsPath);
+    const QByteArray rawPath = QFile::encodeName(g_contractorsPath + QStringLiteral(".surowy"));
+    Elapsed save;
+    Elapsed raw;
     for (auto _ : state) {
-        const int fd = ::open(path.constData(), O_WRONLY | O_CREAT | O_TRUNC, 0644);
-        benchmark::DoNotOptimize(::write(fd, bytes.constData(), static_cast<size_t>(bytes.size())));
-        ::fsync(fd);
-        ::close(fd);
+        state.PauseTiming();
+        AddTime(raw, [&] { RawWriteAndFlush(rawPath, bytes); });
+        state.ResumeTiming();
+        AddTime(save, [&] { benchmark::DoNotOptimize(list.SaveToFile(g_contractorsPath, true)); });
     }
-    ::unlink(path.constData());
+    ::unlink(rawPath.constData());
+    SetRatios(state, "raw_write", save, raw);
 }
-BENCHMARK(BM_RawWriteAndFlushSameBytes)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_SaveFullFile)->Unit(benchmark::kMillisecond);
+
+// kB of a line "Name:   123 kB" of /proc/self/status.
+double StatusKb(const char* name)
+{
+    QFile status(QStringLiteral("/proc/self/status"));
+    status.open(QIODevice::ReadOnly);
+    const QByteArray key = QByteArray(name) + ':';
+    for (const QByteArray& line : status.readAll().split('\n'))
+        if (line.startsWith(key))
+            return line.mid(key.size()).trimmed().split(' ').value(0).toDouble();
+    return 0;
+}
+
+// The users and the contractors databases, both full, loaded as start-up
+// loads them: the resident memory they add and the peak on the way, beside
+// the bytes of the two files.
+void BM_BothDatabasesMemory(benchmark::State& state)
+{
+    const double onDisk = static_cast<double>(QFile(g_contractorsPath).size() + QFile(g_usersPath).size()) / 1024;
+    double grown = 0;
+    double peak = 0;
+    for (auto _ : state) {
+        state.PauseTiming();
+        // What earlier runs freed goes back to the system, and the peak starts
+        // from here.
+        malloc_trim(0);
+        QFile clear(QStringLiteral("/proc/self/clear_refs"));
+        if (clear.open(QIODevice::WriteOnly))
+            clear.write("5");
+        clear.close();
+        const double before = StatusKb("VmRSS");
+        state.ResumeTiming();
+        auto users = std::make_unique<tQelList>();
+        auto contractors = std::make_unique<tQelList>();
+        users->LoadFromFile(g_usersPath, false);
+        contractors->LoadFromFile(g_contractorsPath, false);
+        state.PauseTiming();
+        grown = StatusKb("VmRSS") - before;
+        peak = StatusKb("VmHWM") - before;
+        users.reset();
+        contractors.reset();
+        state.ResumeTiming();
+    }
+    state.counters["on_disk_MiB"] = onDisk / 1024;
+    state.counters["resident_MiB"] = grown / 1024;
+    state.counters["peak_MiB"] = peak / 1024;
+    state.counters["x_on_disk"] = grown / onDisk;
+    state.counters["B_per_record"] = grown * 1024 / (2.0 * tQelList::kMaxNormalCount);
+}
+BENCHMARK(BM_BothDatabasesMemory)->Unit(benchmark::kMillisecond)->Iterations(3);
 
 }  // namespace
 
@@ -81,6 +174,8 @@ int main(int argc, char** argv)
     return RunFileBenchmarks(argc, argv, [](const QString& home) {
         RegisterContactClasses();
         g_contractorsPath = home + QStringLiteral("/Kontrahenci.dat");
-        WriteContractors();
+        g_usersPath = home + QStringLiteral("/Użytkownicy.dat");
+        WriteFullFile(g_contractorsPath);
+        QFile::copy(g_contractorsPath, g_usersPath);
     });
 }

@@ -1,35 +1,23 @@
 #include "contacts/contact_item.h"
 
+#include "platform/cp1250.h"
 #include "text/strings.h"
 
 #include <QCollator>
+
+#include <algorithm>
+#include <cstring>
+#include <limits>
 
 namespace {
 
 using F = TDane::Field;
 
-const QString kBar = QStringLiteral("|");
 const QString kNumberSeparator = QStringLiteral("  –  ");
 
-// A "|" typed into a joined field would move the following values into the
-// wrong fields when read back, so it is written as "/".
-QString Unbarred(const QString& text)
+QString Decoded(QByteArrayView bytes)
 {
-    return text.contains(u'|') ? QString(text).replace(u'|', u'/') : text;
-}
-
-QString Pair(const QString& first, const QString& second)
-{
-    const QString a = Unbarred(first);
-    const QString b = Unbarred(second);
-    return a == b ? a : a + kBar + b;
-}
-
-// This pair is read by position, so a lone value would lose the web page
-// whenever it equals the e-mail address.
-QString EmailAndWww(const QString& email, const QString& www)
-{
-    return www.isEmpty() ? Unbarred(email) : Unbarred(email) + kBar + Unbarred(www);
+    return bytes.isEmpty() ? QString() : qel::DecodeCp1250(bytes.data(), bytes.size());
 }
 
 QString Part(const QStringList& parts, int k)
@@ -38,38 +26,88 @@ QString Part(const QStringList& parts, int k)
 }
 
 // "a|b|c" by position into the fields given; missing parts are empty.
-void SplitByPosition(const QString& stored, std::initializer_list<QString*> fields)
+void SplitByPosition(QByteArrayView stored, std::initializer_list<QByteArrayView*> fields)
 {
     qsizetype start = 0;
-    for (QString* field : fields) {
+    for (QByteArrayView* field : fields) {
         if (start > stored.size()) {
-            field->clear();
+            *field = {};
             continue;
         }
-        qsizetype bar = stored.indexOf(u'|', start);
+        qsizetype bar = stored.indexOf('|', start);
         if (bar < 0)
             bar = stored.size();
-        *field = stored.mid(start, bar - start);
+        *field = stored.sliced(start, bar - start);
         start = bar + 1;
     }
 }
 
 // "a|b": a and b; "a": a in both; an empty half takes the other's value when filling.
-void SplitPair(const QString& stored, QString& first, QString& second, bool fillEmpty)
+void SplitPair(QByteArrayView stored, QByteArrayView& first, QByteArrayView& second, bool fillEmpty)
 {
-    const int bar = static_cast<int>(stored.indexOf(u'|'));
+    const qsizetype bar = stored.indexOf('|');
     if (bar < 0) {
         first = second = stored;
         return;
     }
-    first = stored.left(bar);
-    second = stored.mid(bar + 1);
+    first = stored.first(bar);
+    second = stored.sliced(bar + 1);
     if (fillEmpty) {
         if (first.isEmpty())
             first = second;
         else if (second.isEmpty())
             second = first;
     }
+}
+
+// A "|" typed into a joined field would move the following values into the
+// wrong fields when read back, so it is written as "/".
+char Unbarred(char c)
+{
+    return c == '|' ? '/' : c;
+}
+
+bool SameUnbarred(QByteArrayView a, QByteArrayView b)
+{
+    if (a.size() != b.size())
+        return false;
+    for (qsizetype k = 0; k < a.size(); ++k)
+        if (Unbarred(a[k]) != Unbarred(b[k]))
+            return false;
+    return true;
+}
+
+void WritePlain(tQelStream& stream, QByteArrayView text)
+{
+    char* out = stream.WriteStringRoom(text.size());
+    if (!text.isEmpty())
+        std::memcpy(out, text.data(), static_cast<size_t>(text.size()));
+}
+
+// The parts joined by "|", each unbarred, straight into the stream.
+void WriteJoined(tQelStream& stream, std::initializer_list<QByteArrayView> parts)
+{
+    qint64 length = static_cast<qint64>(parts.size()) - 1;
+    for (const QByteArrayView part : parts)
+        length += part.size();
+    char* out = stream.WriteStringRoom(length);
+    bool first = true;
+    for (const QByteArrayView part : parts) {
+        if (!first)
+            *out++ = '|';
+        first = false;
+        for (const char c : part)
+            *out++ = Unbarred(c);
+    }
+}
+
+// A pair whose halves are the same is stored once.
+void WritePair(tQelStream& stream, QByteArrayView first, QByteArrayView second)
+{
+    if (SameUnbarred(first, second))
+        WriteJoined(stream, {first});
+    else
+        WriteJoined(stream, {first, second});
 }
 
 constexpr F kExportOrder[] = {
@@ -96,58 +134,146 @@ QString TabJoin(const QStringList& values)
     return values.join(u'\t');
 }
 
+// The block of a record's text: the end offsets of fields 1-25, then the bytes.
+constexpr qsizetype kEndSize = sizeof(quint32);
+constexpr qsizetype kHeadSize = (TDane::kFieldCount - 1) * kEndSize;
+
+quint32 EndOf(const char* block, int field)
+{
+    quint32 end;
+    std::memcpy(&end, block + (field - TDane::Id) * kEndSize, kEndSize);
+    return end;
+}
+
 }  // namespace
 
 // --- TDane ------------------------------------------------------------------
 
+QByteArrayView TDane::Bytes(int field) const
+{
+    if (block_.isEmpty() || field < Id || field >= kFieldCount)
+        return {};
+    const char* block = block_.constData();
+    const quint32 start = field == Id ? 0 : EndOf(block, field - 1);
+    return {block + kHeadSize + start, static_cast<qsizetype>(EndOf(block, field) - start)};
+}
+
+TDane::Parts TDane::AllBytes() const
+{
+    Parts parts{};
+    for (int k = Id; k < kFieldCount; ++k)
+        parts[k] = Bytes(k);
+    return parts;
+}
+
+void TDane::Build(const Parts& parts)
+{
+    qint64 total = 0;
+    for (int k = Id; k < kFieldCount; ++k)
+        total += parts[k].size();
+    if (total == 0) {
+        block_.clear();
+        return;
+    }
+    if (total > std::numeric_limits<quint32>::max())
+        throw EqelException(QStringLiteral("Plik danych jest uszkodzony lub niekompletny: "
+                                           "dane kontaktowe jednego rekordu mają %1 B.").arg(total));
+    QByteArray block(kHeadSize + total, Qt::Uninitialized);
+    char* text = block.data() + kHeadSize;
+    quint32 end = 0;
+    for (int k = Id; k < kFieldCount; ++k) {
+        if (!parts[k].isEmpty())
+            std::memcpy(text + end, parts[k].data(), static_cast<size_t>(parts[k].size()));
+        end += static_cast<quint32>(parts[k].size());
+        std::memcpy(block.data() + (k - Id) * kEndSize, &end, kEndSize);
+    }
+    block_ = std::move(block);
+}
+
+const QString TDane::operator[](Field field) const
+{
+    return Decoded(Bytes(field));
+}
+
+void TDane::Set(Field field, const QString& value)
+{
+    if (field < Id || field >= kFieldCount)
+        return;
+    const QByteArray bytes = qel::EncodeCp1250(value);
+    Parts parts = AllBytes();
+    parts[field] = bytes;
+    Build(parts);
+}
+
 void TDane::Load(tQelStream& stream)
 {
-    auto& d = f_;
-    d[Id] = stream.ReadString();
-    d[Nazwa] = stream.ReadString();
-    d[ImieNazwisko] = stream.ReadString();
-    d[Firma] = stream.ReadString();
-    SplitPair(stream.ReadString(), d[Adres], d[AdresWysylki], true);
-    SplitPair(stream.ReadString(), d[Kod], d[KodWysylki], true);
-    SplitPair(stream.ReadString(), d[Miasto], d[MiastoWysylki], true);
-    d[Bank] = stream.ReadString();
-    d[Konto] = stream.ReadString();
-    d[NIP] = stream.ReadString();
-    d[Regon] = stream.ReadString();
-    d[PEsel] = stream.ReadString();
-    SplitPair(stream.ReadString(), d[Paszport], d[samochod], false);
-    SplitByPosition(stream.ReadString(), {&d[Dowod], &d[dowodWystawca], &d[dowodDataW]});
-    SplitByPosition(stream.ReadString(), {&d[email], &d[www]});
-    d[telefon] = stream.ReadString();
-    d[faks] = stream.ReadString();
-    d[komorka] = stream.ReadString();
+    // The parts stay where they are in the stream until the block is built.
+    Parts d{};
+    d[Id] = stream.ReadStringBytes();
+    d[Nazwa] = stream.ReadStringBytes();
+    d[ImieNazwisko] = stream.ReadStringBytes();
+    d[Firma] = stream.ReadStringBytes();
+    SplitPair(stream.ReadStringBytes(), d[Adres], d[AdresWysylki], true);
+    SplitPair(stream.ReadStringBytes(), d[Kod], d[KodWysylki], true);
+    SplitPair(stream.ReadStringBytes(), d[Miasto], d[MiastoWysylki], true);
+    d[Bank] = stream.ReadStringBytes();
+    d[Konto] = stream.ReadStringBytes();
+    d[NIP] = stream.ReadStringBytes();
+    d[Regon] = stream.ReadStringBytes();
+    d[PEsel] = stream.ReadStringBytes();
+    SplitPair(stream.ReadStringBytes(), d[Paszport], d[samochod], false);
+    SplitByPosition(stream.ReadStringBytes(), {&d[Dowod], &d[dowodWystawca], &d[dowodDataW]});
+    SplitByPosition(stream.ReadStringBytes(), {&d[email], &d[www]});
+    d[telefon] = stream.ReadStringBytes();
+    d[faks] = stream.ReadStringBytes();
+    d[komorka] = stream.ReadStringBytes();
 
     if (d[Nazwa].isEmpty())
         d[Nazwa] = d[Firma];
     if (d[Nazwa].isEmpty())
         d[Nazwa] = d[ImieNazwisko];
-    if (d[Id].isEmpty())
-        d[Id] = Shorten(12, LettersOnly(d[Nazwa]));
+    QByteArray id;
+    if (d[Id].isEmpty()) {
+        id = qel::EncodeCp1250(Shorten(12, LettersOnly(Decoded(d[Nazwa]))));
+        d[Id] = id;
+    }
     if (d[ImieNazwisko].isEmpty() && d[Firma].isEmpty() && !d[Nazwa].isEmpty())
-        (d[Nazwa].count(u' ') == 1 ? d[ImieNazwisko] : d[Firma]) = d[Nazwa];
+        (d[Nazwa].count(' ') == 1 ? d[ImieNazwisko] : d[Firma]) = d[Nazwa];
+    Build(d);
 }
 
 void TDane::Store(tQelStream& stream) const
 {
-    const auto& d = *this;
-    for (const QString& text : {
-             d[Id], d[Nazwa], d[ImieNazwisko], d[Firma], Pair(d[Adres], d[AdresWysylki]), Pair(d[Kod], d[KodWysylki]),
-             Pair(d[Miasto], d[MiastoWysylki]), d[Bank], d[Konto], d[NIP], d[Regon], d[PEsel],
-             Pair(d[Paszport], d[samochod]), Unbarred(d[Dowod]) + kBar + Unbarred(d[dowodWystawca]) + kBar + Unbarred(d[dowodDataW]),
-             EmailAndWww(d[email], d[www]), d[telefon], d[faks], d[komorka]})
-        stream.WriteString(text);
+    WritePlain(stream, Bytes(Id));
+    WritePlain(stream, Bytes(Nazwa));
+    WritePlain(stream, Bytes(ImieNazwisko));
+    WritePlain(stream, Bytes(Firma));
+    WritePair(stream, Bytes(Adres), Bytes(AdresWysylki));
+    WritePair(stream, Bytes(Kod), Bytes(KodWysylki));
+    WritePair(stream, Bytes(Miasto), Bytes(MiastoWysylki));
+    WritePlain(stream, Bytes(Bank));
+    WritePlain(stream, Bytes(Konto));
+    WritePlain(stream, Bytes(NIP));
+    WritePlain(stream, Bytes(Regon));
+    WritePlain(stream, Bytes(PEsel));
+    WritePair(stream, Bytes(Paszport), Bytes(samochod));
+    WriteJoined(stream, {Bytes(Dowod), Bytes(dowodWystawca), Bytes(dowodDataW)});
+    // Read by position, so a lone value would lose the web page whenever it
+    // equals the e-mail address.
+    if (Bytes(www).isEmpty())
+        WriteJoined(stream, {Bytes(email)});
+    else
+        WriteJoined(stream, {Bytes(email), Bytes(www)});
+    WritePlain(stream, Bytes(telefon));
+    WritePlain(stream, Bytes(faks));
+    WritePlain(stream, Bytes(komorka));
 }
 
 QString TDane::ExportString(QChar separator) const
 {
     QString line;
     for (const F field : kExportOrder)
-        line += f_[field] + separator;
+        line += (*this)[field] + separator;
     return line;
 }
 
@@ -163,7 +289,7 @@ QString TDane::TabLine() const
 {
     QStringList values;
     for (int k = 0; k < kTabFieldCount; ++k)
-        values.append(f_[kExportOrder[k]]);
+        values.append((*this)[kExportOrder[k]]);
     return TabJoin(values);
 }
 
@@ -173,32 +299,35 @@ void TDane::ParseTabLine(const QString& line)
     QStringView text(line);
     while (text.endsWith(u'\n') || text.endsWith(u'\r'))
         text.chop(1);
-    const QStringList parts = text.toString().split(u'\t');
-    for (int k = 0; k < kTabFieldCount; ++k)
-        f_[kExportOrder[k]] = Part(parts, k);
+    const QStringList texts = text.toString().split(u'\t');
+    std::array<QByteArray, kTabFieldCount> encoded;
+    Parts parts = AllBytes();
+    for (int k = 0; k < kTabFieldCount; ++k) {
+        encoded[k] = qel::EncodeCp1250(Part(texts, k));
+        parts[kExportOrder[k]] = encoded[k];
+    }
+    Build(parts);
 }
 
 bool TDane::operator==(const TDane& other) const
 {
-    for (int k = Id; k < kFieldCount; ++k)
-        if (f_[k] != other.f_[k])
-            return false;
-    return true;
+    // The block is made the same way from the same fields.
+    return block_ == other.block_;
 }
 
 bool TDane::IsEmpty() const
 {
     for (int k = Id; k < kFieldCount; ++k)
-        if (k != samochod && !f_[k].isEmpty())
+        if (k != samochod && !Bytes(k).isEmpty())
             return false;
     return true;
 }
 
 bool TDane::HasCorrespondenceAddress() const
 {
-    const auto& d = *this;
-    return (d[AdresWysylki] != d[Adres] || d[KodWysylki] != d[Kod] || d[MiastoWysylki] != d[Miasto]) &&
-           !d[AdresWysylki].isEmpty() && !d[KodWysylki].isEmpty() && !d[MiastoWysylki].isEmpty();
+    return (Bytes(AdresWysylki) != Bytes(Adres) || Bytes(KodWysylki) != Bytes(Kod) ||
+            Bytes(MiastoWysylki) != Bytes(Miasto)) &&
+           !Bytes(AdresWysylki).isEmpty() && !Bytes(KodWysylki).isEmpty() && !Bytes(MiastoWysylki).isEmpty();
 }
 
 // --- TSkarboweDane ------------------------------------------------------------
@@ -276,6 +405,53 @@ QString TSkarboweDane::TabLine() const
     return TabJoin(values);
 }
 
+// --- TReservedBlock ----------------------------------------------------------------
+
+TReservedBlock::TReservedBlock(const TReservedBlock& other)
+    : bytes_(other.bytes_ ? std::make_unique<std::array<char, kSize>>(*other.bytes_) : nullptr)
+{
+}
+
+TReservedBlock& TReservedBlock::operator=(const TReservedBlock& other)
+{
+    if (this != &other)
+        bytes_ = other.bytes_ ? std::make_unique<std::array<char, kSize>>(*other.bytes_) : nullptr;
+    return *this;
+}
+
+const char* TReservedBlock::data() const
+{
+    static const std::array<char, kSize> zeros{};
+    return bytes_ ? bytes_->data() : zeros.data();
+}
+
+char* TReservedBlock::data()
+{
+    if (!bytes_)
+        bytes_ = std::make_unique<std::array<char, kSize>>();
+    return bytes_->data();
+}
+
+void TReservedBlock::fill(char c)
+{
+    std::memset(data(), c, kSize);
+}
+
+bool TReservedBlock::operator==(const TReservedBlock& other) const
+{
+    return std::memcmp(data(), other.data(), kSize) == 0;
+}
+
+void TReservedBlock::Read(tQelStream& stream)
+{
+    std::array<char, kSize> bytes;
+    stream.ReadBuffer(bytes.data(), kSize);
+    if (std::all_of(bytes.begin(), bytes.end(), [](char c) { return c == 0; }))
+        bytes_.reset();
+    else
+        bytes_ = std::make_unique<std::array<char, kSize>>(bytes);
+}
+
 // --- tQelItem -------------------------------------------------------------------
 
 void tQelItem::Load(tQelStream& stream)
@@ -287,7 +463,7 @@ void tQelItem::Load(tQelStream& stream)
     stalaMarza = stream.ReadValue<qint32>();
     const bool hasFiscalData = stream.ReadValue<quint8>() != 0;
     stalyTerminPlatnosci = stream.ReadValue<qint32>();
-    stream.ReadBuffer(reserved.data(), kReservedSize);
+    reserved.Read(stream);
     if (hasFiscalData)
         skarbowe.LoadLegacy(stream);
     else

@@ -2,12 +2,19 @@
 
 #include "core/generic_items.h"
 
+#include <QByteArrayView>
+
 #include <array>
+#include <memory>
 
 // The contact record of the users and contractors databases (type 4021), shared
 // byte for byte with the family's other programs.
 
 // Contact data: 26 strings; field 0 is reserved and never stored or shown.
+// A database holds tens of thousands of these for the whole run, so a record
+// keeps its text as the file does, Windows-1250 bytes, all in one block, and
+// decodes a field when it is read. A character the code page lacks therefore
+// reads back as "?" from the moment it is set, as it would after a save.
 struct TDane {
     enum Field : int {
         Id = 1, Nazwa, ImieNazwisko, Firma, Adres, Kod, Miasto, AdresWysylki, KodWysylki, MiastoWysylki,
@@ -17,8 +24,8 @@ struct TDane {
     static constexpr int kFieldCount = 26;
 
     // const, so that an assignment to a field read by mistake does not compile.
-    const QString operator[](Field field) const { return f_[field]; }
-    void Set(Field field, const QString& value) { f_[field] = value; }
+    const QString operator[](Field field) const;
+    void Set(Field field, const QString& value);
     bool operator==(const TDane& other) const;  // every field, exactly
 
     // The stored form: 18 strings with the pairs and the triple joined by "|".
@@ -37,7 +44,14 @@ struct TDane {
     bool HasCorrespondenceAddress() const;
 
 private:
-    std::array<QString, kFieldCount> f_{};
+    using Parts = std::array<QByteArrayView, kFieldCount>;
+    QByteArrayView Bytes(int field) const;
+    Parts AllBytes() const;
+    void Build(const Parts& parts);
+
+    // The end offset of fields 1-25 (quint32 each), then their bytes in field
+    // order; empty when every field is.
+    QByteArray block_;
 };
 
 // The fiscal record of a taxpayer, in the block old files carry after an item.
@@ -73,11 +87,34 @@ private:
     QByteArray trailer_;
 };
 
+// The 234 reserved bytes of a contact record, kept as read and never
+// interpreted. Nearly every record has them all zero, so room is taken only
+// for one that has not.
+class TReservedBlock {
+public:
+    static constexpr int kSize = 234;
+
+    TReservedBlock() = default;
+    TReservedBlock(const TReservedBlock& other);
+    TReservedBlock& operator=(const TReservedBlock& other);
+
+    const char* data() const;  // zeros when no room is taken
+    char* data();              // takes the room
+    char& operator[](int k) { return data()[k]; }
+    void fill(char c);
+    bool operator==(const TReservedBlock& other) const;
+
+    void Read(tQelStream& stream);
+
+private:
+    std::unique_ptr<std::array<char, kSize>> bytes_;
+};
+
 class tQelItem : public TqelGenericItem {
 public:
     QEL_CLASS(tQelItem)
 
-    static constexpr int kReservedSize = 234;
+    static constexpr int kReservedSize = TReservedBlock::kSize;
 
     // The generic payload as a contact uses it: g.s[], g.d[] and g.b[].
     static constexpr int sImionaRodzicow = 1, sMiejsceFaktury = 2, sMiejsceUrodzenia = 3, sGrupa = 9, sUwagi = 10;
@@ -88,7 +125,7 @@ public:
     qint32 stalyRabat = 0;
     qint32 stalaMarza = 0;
     qint32 stalyTerminPlatnosci = 0;  // days; 0 none
-    std::array<char, kReservedSize> reserved{};  // kept as read, never interpreted
+    TReservedBlock reserved;
     TDane dane;
     TSkarboweDane skarbowe;
 

@@ -91,14 +91,20 @@ std::optional<QByteArray> tQelStream::ReadPChar()
     return bytes;
 }
 
-QString tQelStream::ReadString()
+QByteArrayView tQelStream::ReadStringBytes()
 {
     const qint64 length = ReadLength();
     if (length <= 0)
         return {};
-    const QString text = qel::DecodeCp1250(data_.constData() + pos_, length);
+    const QByteArrayView bytes(data_.constData() + pos_, length);
     pos_ += length;
-    return text;
+    return bytes;
+}
+
+QString tQelStream::ReadString()
+{
+    const QByteArrayView bytes = ReadStringBytes();
+    return bytes.isEmpty() ? QString() : qel::DecodeCp1250(bytes.data(), bytes.size());
 }
 
 void tQelStream::WriteLength(qint64 length)
@@ -149,6 +155,19 @@ void tQelStream::WriteString(const QString& text)
     WriteLength(m);
     pos_ += m;
     data_.truncate(pos_);
+}
+
+char* tQelStream::WriteStringRoom(qint64 length)
+{
+    WriteLength(length);
+    if (pos_ + length > data_.size()) {
+        if (pos_ + length > data_.capacity())
+            data_.reserve(std::max<qint64>(2 * data_.capacity(), pos_ + length));
+        data_.resize(pos_ + length);
+    }
+    char* room = data_.data() + pos_;
+    pos_ += length;
+    return room;
 }
 
 void tQelStream::Reserve(qint64 bytes)

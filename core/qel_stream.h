@@ -1,6 +1,7 @@
 #pragma once
 
 #include <QByteArray>
+#include <QByteArrayView>
 #include <QString>
 
 #include <cstring>
@@ -67,9 +68,15 @@ public:
     // A string as stored: none (length 0 or an unknown negative length) or bytes.
     virtual std::optional<QByteArray> ReadPChar();
     virtual QString ReadString();  // Windows-1250 bytes decoded; empty when none
+    // A string's bytes where they stand in the stream, valid while the stream
+    // is unchanged; empty when none.
+    QByteArrayView ReadStringBytes();
     virtual void WritePChar(const char* buffer);  // up to its terminator; none when null
     virtual void WriteString(const QString& text);
     void WriteBytes(const QByteArray& bytes);  // a string given in its byte form
+    // A string of that many bytes: its length is written, and the caller fills
+    // the room returned before the next write.
+    char* WriteStringRoom(qint64 length);
     virtual qel::Persistent* ReadObject();  // a new object owned by the caller, or none
     virtual void WriteObject(const qel::Persistent* object);
 

@@ -13,7 +13,9 @@
 
 #include <QFileInfo>
 
+#include <algorithm>
 #include <memory>
+#include <random>
 
 namespace {
 
@@ -103,6 +105,110 @@ TEST_F(Contacts, FullRecordIsStoredByteForByteAndReadsBackEqual)
     tQelStream again;
     back.Store(again);
     EXPECT_EQ(again.Data(), expected);
+}
+
+// A file at the format's largest, as the program writes it: every record in the
+// stored form a save gives (a pair stored once when its halves are the same, no
+// "|" inside a joined value), the text of any bytes the code page has, some
+// strings empty, one over the short length field, reserved bytes and the old
+// fiscal block on some records.
+QByteArray FullFileAsWritten()
+{
+    std::mt19937 random(21);
+    const auto pick = [&](int n) { return static_cast<int>(random() % static_cast<unsigned>(n)); };
+    // Bytes 1-255 (NUL ends a string for the family's other programs).
+    const auto text = [&](int maxLength, bool bars) {
+        QByteArray bytes(1 + pick(maxLength), Qt::Uninitialized);
+        for (char& c : bytes) {
+            do
+                c = static_cast<char>(1 + pick(255));
+            while (!bars && c == '|');
+        }
+        return bytes;
+    };
+    const auto maybe = [&](int maxLength, bool bars) { return pick(4) == 0 ? QByteArray() : text(maxLength, bars); };
+    const auto string = [](const QByteArray& bytes) {
+        if (bytes.size() <= 30000)
+            return Raw(static_cast<qint16>(bytes.size())) + bytes;
+        return Raw(static_cast<qint16>(-1)) + Raw(static_cast<qint32>(bytes.size())) + bytes;
+    };
+    const auto pair = [&](bool emptyHalves) {
+        const QByteArray a = emptyHalves ? maybe(20, false) : text(20, false);
+        if (pick(2) == 0)
+            return a;
+        QByteArray b = emptyHalves ? maybe(20, false) : text(20, false);
+        if (b == a)
+            b += 'x';
+        return a + '|' + b;
+    };
+
+    const int n = tQelList::kMaxNormalCount;
+    QByteArray file = Raw(static_cast<qint16>(n)) + Raw(static_cast<qint16>(n)) + Raw(static_cast<qint16>(0));
+    for (int k = 0; k < n; ++k) {
+        QByteArray record = Raw(static_cast<quint16>(4021)) + Raw(static_cast<quint8>(k % 7 == 0));
+        // Id and name are never empty on reading, nor both person and company.
+        record += string(text(12, true)) + string(text(60, true));
+        const QByteArray person = maybe(30, true);
+        record += string(person) + string(person.isEmpty() ? text(60, true) : maybe(60, true));
+        for (int p = 0; p < 3; ++p)
+            record += string(pair(false));
+        for (int p = 0; p < 5; ++p)
+            record += string(k == 4321 && p == 1 ? text(1, true).repeated(30001) : maybe(30, true));
+        record += string(pair(true));
+        record += string(maybe(12, false) + '|' + maybe(30, false) + '|' + maybe(10, false));
+        const QByteArray www = maybe(30, false);
+        record += string(www.isEmpty() ? maybe(30, false) : maybe(30, false) + '|' + www);
+        for (int p = 0; p < 3; ++p)
+            record += string(maybe(16, true));
+        for (int p = 0; p < 11; ++p)
+            record += string(maybe(40, true));
+        for (int b = 0; b < 231; ++b)
+            record += static_cast<char>(pick(256));
+        const bool fiscal = k % 11 == 0;
+        record += Raw(static_cast<qint32>(pick(100))) + Raw(static_cast<qint32>(pick(100))) + Raw(quint8(fiscal)) +
+                  Raw(static_cast<qint32>(pick(60)));
+        QByteArray reserved(234, '\0');
+        if (k % 5 == 0)
+            reserved[pick(234)] = static_cast<char>(1 + pick(255));
+        file += record + reserved;
+        if (fiscal) {
+            for (int t = 0; t < 41; ++t)
+                file += string(maybe(20, true));
+            file += Raw(static_cast<double>(pick(40000)));
+            for (int b = 0; b < 201; ++b)
+                file += static_cast<char>(pick(256));
+        }
+    }
+    return file;
+}
+
+TEST_F(Contacts, FullFileLoadedAndSavedIsIdentical)
+{
+    ScratchHome home("2002-12-21T10:00:00");
+    const QByteArray original = FullFileAsWritten();
+    const QString path = home.file(QStringLiteral("Kontrahenci.dat"));
+    ASSERT_TRUE(WriteFileBytes(path, original));
+    tQelList list;
+    ASSERT_TRUE(list.LoadFromFile(path, false));
+    ASSERT_EQ(list.Count(), tQelList::kMaxNormalCount);
+    const QString copy = home.file(QStringLiteral("kopia.dat"));
+    ASSERT_TRUE(list.SaveToFile(copy, false));
+    const QByteArray saved = ReadFileBytes(copy);
+    ASSERT_EQ(saved.size(), original.size());
+    EXPECT_TRUE(saved == original) << "first difference at byte "
+                                   << std::mismatch(saved.begin(), saved.end(), original.begin()).first - saved.begin();
+}
+
+// The record holds its text in the code page of the file, so what the file
+// cannot hold reads back as it will be saved.
+TEST_F(Contacts, TextOutsideTheCodePageReadsAsItWillBeSaved)
+{
+    TDane d;
+    d.Set(F::Nazwa, QStringLiteral("Żuk Жук 😀"));
+    EXPECT_EQ(d[F::Nazwa], QStringLiteral("Żuk ??? ?"));
+    d.Set(F::Nazwa, QString());
+    EXPECT_TRUE(d.IsEmpty());
+    EXPECT_EQ(d, TDane());
 }
 
 TEST_F(Contacts, AddressPairsAsStoredAndRead)
