@@ -1,17 +1,16 @@
 #include "controls/htm_listbox.h"
 
+#include "core/desktop_address.h"
 #include "core/interaction.h"
 #include "core/messages.h"
 #include "text/strings.h"
 #include "widgets/markup_caption.h"
 
-#include <QDesktopServices>
 #include <QMouseEvent>
 #include <QPainter>
 #include <QStyleOptionFocusRect>
 #include <QStyledItemDelegate>
 #include <QToolTip>
-#include <QUrl>
 
 namespace {
 
@@ -58,14 +57,6 @@ void DrawFocus(QPainter& painter, const QRect& rect, QWidget* widget)
 bool OpensOutside(const QString& link)
 {
     return link.contains(QStringLiteral("://")) || link.contains(QStringLiteral("mailto:"), Qt::CaseInsensitive);
-}
-
-TqelHTMSimplelistbox::UrlOpener& Opener()
-{
-    static TqelHTMSimplelistbox::UrlOpener opener = [](const QString& url) {
-        QDesktopServices::openUrl(QUrl(url));
-    };
-    return opener;
 }
 
 }  // namespace
@@ -129,13 +120,6 @@ TqelHTMSimplelistbox::TqelHTMSimplelistbox(QWidget* parent) : TqelHTMListBase(pa
 {
     viewport()->setMouseTracking(true);
     adaptHeight();
-}
-
-TqelHTMSimplelistbox::UrlOpener TqelHTMSimplelistbox::setUrlOpener(UrlOpener opener)
-{
-    UrlOpener previous = Opener();
-    Opener() = std::move(opener);
-    return previous;
 }
 
 void TqelHTMSimplelistbox::setSectionTitle(bool on)
@@ -286,7 +270,7 @@ void TqelHTMSimplelistbox::mousePressEvent(QMouseEvent* event)
         return;
     }
     if (OpensOutside(link))
-        Opener()(link);
+        qel::OpenAddressOrRaise(link);
     else
         emit anchorClick(row, link);
 }

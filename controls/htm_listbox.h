@@ -4,8 +4,6 @@
 #include <QListWidget>
 #include <QString>
 
-#include <functional>
-
 class QPainter;
 class tQelObject;
 
@@ -60,7 +58,7 @@ protected:
 
 // The program's own mark-up list: two-part items "left text|right amount" with
 // negative amounts in red, alternating section colours, bullets or numbers,
-// links and an automatic height.
+// links ("://" and "mailto:" ones handed to the desktop) and an automatic height.
 class TqelHTMSimplelistbox : public TqelHTMListBase {
     Q_OBJECT
 
@@ -99,11 +97,6 @@ public:
 
     // The link under a point of the viewport; empty when none.
     QString linkAt(const QPoint& point, int* index = nullptr) const;
-
-    // Opens "://" and "mailto:" links; the desktop's handler unless replaced
-    // (tests replace it, so that nothing opens).
-    using UrlOpener = std::function<void(const QString&)>;
-    static UrlOpener setUrlOpener(UrlOpener opener);
 
 signals:
     void anchorClick(int index, const QString& link);

@@ -4,6 +4,7 @@
 #include "controls/clickable_label.h"
 #include "controls/qel_panel.h"
 #include "core/app_state.h"
+#include "core/desktop_address.h"
 #include "platform/clock.h"
 #include "platform/datetime.h"
 #include "text/dates.h"
@@ -11,8 +12,6 @@
 #include "widgets/markup_label.h"
 
 #include <QAction>
-#include <QDesktopServices>
-#include <QUrl>
 #include <QHBoxLayout>
 #include <QLabel>
 #include <QMenu>
@@ -101,7 +100,7 @@ TeMain::TeMain(QWidget* parent) : QWidget(parent)
                                        "<a href=\"https://www.qel.pl\">www.qel.pl</a> "
                                        "<a href=\"mailto:qel@qel.pl\">qel@qel.pl</a>"));
     connect(lbNaglowek, &qel::MarkupLabel::linkClicked, this,
-            [](const QString& href) { QDesktopServices::openUrl(QUrl(href)); });
+            [](const QString& href) { qel::OpenAddressOrRaise(href); });
     header->addWidget(lbNaglowek, 1);
     column->addWidget(Panel5);
 

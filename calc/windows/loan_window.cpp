@@ -5,6 +5,7 @@
 #include "controls/clickable_label.h"
 #include "controls/color_button.h"
 #include "controls/markup_radio.h"
+#include "core/desktop_address.h"
 #include "core/interaction.h"
 #include "core/messages.h"
 #include "core/session.h"
@@ -19,7 +20,6 @@
 #include "widgets/date_edit.h"
 #include "widgets/form_builders.h"
 
-#include <QDesktopServices>
 #include <QGridLayout>
 #include <QHBoxLayout>
 #include <QHeaderView>
@@ -28,7 +28,6 @@
 #include <QPushButton>
 #include <QRadioButton>
 #include <QTableWidget>
-#include <QUrl>
 #include <QVBoxLayout>
 
 #include <exception>
@@ -219,7 +218,7 @@ TeKalkulatorStopyRzeczywistej::TeKalkulatorStopyRzeczywistej(QWidget* parent) : 
     imgLogo->setHover(true);
     imgLogo->setCursor(Qt::PointingHandCursor);
     connect(imgLogo, &TqelClickableLabel::clicked, this,
-            [] { QDesktopServices::openUrl(QUrl(QStringLiteral("https://www.duduru.example.invalid/"))); });
+            [] { qel::OpenAddressOrRaise(QStringLiteral("https://www.duduru.example.invalid/")); });
 
     auto* side = new QVBoxLayout;
     side->addWidget(lbOpcje, 0, Qt::AlignRight);

@@ -6,6 +6,7 @@
 #include "contacts/windows/fiscal_data_window.h"
 #include "controls/clickable_label.h"
 #include "controls/tab_set_flat.h"
+#include "core/desktop_address.h"
 #include "core/messages.h"
 #include "dialogs/window_prompts.h"
 #include "platform/desktop_open.h"
@@ -84,19 +85,6 @@ QSpinBox* WholeNumber(const char* name, qint32 value, QWidget* parent)
     spin->setValue(value);
     spin->setMaximumWidth(90);
     return spin;
-}
-
-// Opens the address on the desktop or says why it could not.
-void OpenOrRaise(const QString& url, const QString& noProgram, const QString& failure)
-{
-    switch (qel::OpenOnDesktop(url)) {
-    case qel::desktopOpened:
-        return;
-    case qel::desktopNoProgram:
-        RaiseError(noProgram);
-    default:
-        RaiseError(failure);
-    }
 }
 
 }  // namespace
@@ -464,9 +452,7 @@ void TeEdycjaDanych::bEmailClick()
     const QString address = edits_[F::email]->text().trimmed();
     if (!IsValidEmail(address))
         RaiseError(QStringLiteral("Wpisz poprawny adres email!"));
-    OpenOrRaise(QStringLiteral("mailto:") + address,
-                QStringLiteral("Nie mogę napisać listu: w systemie nie ma programu pocztowego."),
-                QStringLiteral("Nie udało się otworzyć programu pocztowego."));
+    qel::OpenAddressOrRaise(QStringLiteral("mailto:") + address);
 }
 
 void TeEdycjaDanych::bWwwClick()
@@ -476,8 +462,7 @@ void TeEdycjaDanych::bWwwClick()
         RaiseError(QStringLiteral("Wpisz poprawny adres strony internetowej!"));
     if (!address.contains(QStringLiteral("://")))
         address.prepend(QStringLiteral("http://"));
-    OpenOrRaise(address, QStringLiteral("Nie mogę otworzyć strony: w systemie nie ma przeglądarki internetowej."),
-                QStringLiteral("Nie udało się otworzyć strony w przeglądarce."));
+    qel::OpenAddressOrRaise(address);
 }
 
 void TeEdycjaDanych::bDialClick(TDane::Field field)
@@ -492,10 +477,7 @@ void TeEdycjaDanych::bDialClick(TDane::Field field)
     const QString url = qel::TelephoneUrl(edits_[field]->text());
     if (url.isEmpty())
         RaiseError(QString::fromUtf8(button->missing));
-    OpenOrRaise(url,
-                QStringLiteral("Nie mogę wybrać numeru: w systemie nie ma programu do dzwonienia "
-                               "(obsługującego adresy tel:)."),
-                QStringLiteral("Nie udało się przekazać numeru programowi do dzwonienia."));
+    qel::OpenAddressOrRaise(url);
 }
 
 void TeEdycjaDanych::bDaneSkarboweClick()

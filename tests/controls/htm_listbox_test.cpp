@@ -4,6 +4,7 @@
 #include "core/messages.h"
 #include "core/qel_object.h"
 #include "markup/markup_layout.h"
+#include "platform/desktop_open.h"
 
 #include <gtest/gtest.h>
 
@@ -115,8 +116,7 @@ TEST_F(SimpleList, ABottomAlignedListFitsItsItems)
 
 TEST_F(SimpleList, LinksOpenOutsideOrFireTheAnchorClick)
 {
-    QStringList opened;
-    const auto previous = TqelHTMSimplelistbox::setUrlOpener([&](const QString& url) { opened << url; });
+    qel::RecordedDesktop desktop;
     list.addItem(QStringLiteral("Napisz <a href=\"mailto:biuro@example.pl\">do nas</a>"));
     list.addItem(QStringLiteral("Zobacz <a href=\"odsetki\">tabelę</a>"));
     QStringList anchors;
@@ -133,8 +133,7 @@ TEST_F(SimpleList, LinksOpenOutsideOrFireTheAnchorClick)
     };
     press(0);
     press(1);
-    TqelHTMSimplelistbox::setUrlOpener(previous);
-    EXPECT_EQ(opened, QStringList{QStringLiteral("mailto:biuro@example.pl")});
+    EXPECT_EQ(desktop.urls(), QStringList{QStringLiteral("mailto:biuro@example.pl")});
     EXPECT_EQ(anchors, QStringList{QStringLiteral("1:odsetki")});
 }
 
