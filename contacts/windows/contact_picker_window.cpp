@@ -12,6 +12,7 @@
 
 #include <QHBoxLayout>
 #include <QHeaderView>
+#include <QKeyEvent>
 #include <QLabel>
 #include <QLineEdit>
 #include <QPushButton>
@@ -23,6 +24,8 @@
 namespace {
 
 constexpr int kColumnWidths[] = {38, 49, 83, 339};
+// A cell's text is drawn inset from its grid lines.
+constexpr int kCellPadding = 8;
 
 }  // namespace
 
@@ -104,7 +107,8 @@ TeWybierzKontrahenta::TeWybierzKontrahenta(tQelList& database, tQelItem* presele
       eFiltr_(Named("eFiltr", new QLineEdit(this))),
       sgLista_(Named("sgLista", new QTableView(this))),
       lbAdres_(Named("lbAdres", new qel::MarkupLabel(this))),
-      lbStatus_(Named("lbStatus", new QLabel(this)))
+      lbStatus_(Named("lbStatus", new QLabel(this))),
+      bOK_(Named("bOK", new QPushButton(QStringLiteral("&OK"), this)))
 {
     setObjectName(QStringLiteral("eWybierzKontrahenta"));
     setWindowTitle(QStringLiteral("Wybierz:  ") + title + QStringLiteral("..."));
@@ -124,12 +128,22 @@ TeWybierzKontrahenta::TeWybierzKontrahenta(tQelList& database, tQelItem* presele
     sgLista_->verticalHeader()->hide();
     sgLista_->verticalHeader()->setSectionResizeMode(QHeaderView::Fixed);
     sgLista_->verticalHeader()->setDefaultSectionSize(QFontMetrics(font()).height() * 2 + 6);
-    // The designed widths are for Tahoma 8 (5 pixels a character on average).
-    const double scale = std::max(1.0, QFontMetrics(font()).averageCharWidth() / 5.0);
+    // The designed widths are for Tahoma 8 (5 pixels a character on average);
+    // the number column holds a NIP with its dashes whole, and the names and
+    // addresses share the rest of the width, so nothing needs a scroll bar.
+    const QFontMetrics metrics(font());
+    const double scale = std::max(1.0, metrics.averageCharWidth() / 5.0);
+    QHeaderView* columns = sgLista_->horizontalHeader();
     for (int c = 0; c < 4; ++c)
         sgLista_->setColumnWidth(c, static_cast<int>(kColumnWidths[c] * scale));
-    sgLista_->horizontalHeader()->setMinimumHeight(QFontMetrics(font()).height() * 2 + 6);
-    sgLista_->horizontalHeader()->setStretchLastSection(true);
+    sgLista_->setColumnWidth(1, std::max(sgLista_->columnWidth(1),
+                                         metrics.horizontalAdvance(QStringLiteral("000-000-00-00")) + kCellPadding));
+    columns->setSectionResizeMode(0, QHeaderView::Fixed);
+    columns->setSectionResizeMode(1, QHeaderView::Fixed);
+    columns->setSectionResizeMode(2, QHeaderView::Stretch);
+    columns->setSectionResizeMode(3, QHeaderView::Stretch);
+    columns->setMinimumHeight(metrics.height() * 2 + 6);
+    sgLista_->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
     QPalette gridPalette = sgLista_->palette();
     gridPalette.setColor(QPalette::Highlight, QColor(0xF0, 0xF2, 0xE3));
     gridPalette.setColor(QPalette::HighlightedText, Qt::black);
@@ -138,16 +152,16 @@ TeWybierzKontrahenta::TeWybierzKontrahenta(tQelList& database, tQelItem* presele
             &TeWybierzKontrahenta::SelectionChanged);
     connect(sgLista_, &QTableView::doubleClicked, this, &QDialog::accept);
     connect(eFiltr_, &QLineEdit::textChanged, this, &TeWybierzKontrahenta::eFiltrChange);
+    eFiltr_->installEventFilter(this);
     lbAdres_->setWordWrap(true);
 
     auto* sort = Named("bSortuj", new QPushButton(QStringLiteral("&Sortuj"), this));
     auto* edit = Named("bEdycja", new QPushButton(QStringLiteral("&Edycja bazy danych..."), this));
-    auto* ok = Named("bOK", new QPushButton(QStringLiteral("&OK"), this));
     auto* cancel = Named("bAnuluj", new QPushButton(QStringLiteral("&Anuluj"), this));
-    ok->setDefault(true);
+    bOK_->setDefault(true);
     connect(sort, &QPushButton::clicked, this, &TeWybierzKontrahenta::bSortujClick);
     connect(edit, &QPushButton::clicked, this, &TeWybierzKontrahenta::bEdycjaClick);
-    connect(ok, &QPushButton::clicked, this, &QDialog::accept);
+    connect(bOK_, &QPushButton::clicked, this, &QDialog::accept);
     connect(cancel, &QPushButton::clicked, this, &QDialog::reject);
 
     auto* top = new QHBoxLayout;
@@ -157,7 +171,7 @@ TeWybierzKontrahenta::TeWybierzKontrahenta(tQelList& database, tQelItem* presele
     buttons->addWidget(sort);
     buttons->addWidget(edit);
     buttons->addStretch();
-    buttons->addWidget(ok);
+    buttons->addWidget(bOK_);
     buttons->addWidget(cancel);
     auto* layout = new QVBoxLayout(this);
     layout->addLayout(top);
@@ -166,6 +180,10 @@ TeWybierzKontrahenta::TeWybierzKontrahenta(tQelList& database, tQelItem* presele
     layout->addWidget(lbAdres_);
     layout->addWidget(lbStatus_);
     layout->addLayout(buttons);
+    // OK is made first, for the selection to enable it; Tab follows the layout.
+    const QList<QWidget*> tabOrder{eFiltr_, sgLista_, sort, edit, bOK_, cancel};
+    for (qsizetype i = 1; i < tabOrder.size(); ++i)
+        QWidget::setTabOrder(tabOrder[i - 1], tabOrder[i]);
 
     Select(preselected);
 }
@@ -198,8 +216,26 @@ void TeWybierzKontrahenta::SelectionChanged()
     flags.delivery = true;
     lbAdres_->setText(item ? AddressBlock(item->dane, flags) : QString());
     const int row = item ? sgLista_->currentIndex().row() + 1 : 0;
+    // Enter picks only a record that is there to be picked.
+    bOK_->setEnabled(item != nullptr);
     lbStatus_->setText(PickerStatusText(row, model_->rowCount(), item ? database_.IndexOf(item) + 1 : 0,
                                         database_.Count()));
+}
+
+bool TeWybierzKontrahenta::eventFilter(QObject* watched, QEvent* event)
+{
+    // Down or Page Down in the filter goes on to the rows, to the first one
+    // when none is selected, as a search field over a list does.
+    if (watched == eFiltr_ && event->type() == QEvent::KeyPress) {
+        const int key = static_cast<QKeyEvent*>(event)->key();
+        if ((key == Qt::Key_Down || key == Qt::Key_PageDown) && model_->rowCount() > 0) {
+            if (!SelectedItem())
+                Select(model_->ItemAt(0));
+            sgLista_->setFocus(Qt::TabFocusReason);
+            return true;
+        }
+    }
+    return QDialog::eventFilter(watched, event);
 }
 
 void TeWybierzKontrahenta::eFiltrChange()

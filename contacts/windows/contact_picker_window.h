@@ -7,6 +7,7 @@
 
 class QLabel;
 class QLineEdit;
+class QPushButton;
 class QTableView;
 namespace qel {
 class MarkupLabel;
@@ -52,6 +53,9 @@ public:
     void bSortujClick();
     void bEdycjaClick();
 
+protected:
+    bool eventFilter(QObject* watched, QEvent* event) override;
+
 private:
     void SelectionChanged();
 
@@ -62,6 +66,7 @@ private:
     QTableView* sgLista_;
     qel::MarkupLabel* lbAdres_;
     QLabel* lbStatus_;
+    QPushButton* bOK_;
 };
 
 // The picked record; with an empty database and nothing preselected the list

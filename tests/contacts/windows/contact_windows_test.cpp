@@ -11,10 +11,15 @@
 
 #include <gtest/gtest.h>
 
+#include <QApplication>
 #include <QDir>
 #include <QFile>
 #include <QLabel>
+#include <QHeaderView>
+#include <QKeyEvent>
 #include <QLineEdit>
+#include <QPushButton>
+#include <QTableView>
 
 namespace {
 
@@ -210,6 +215,78 @@ TEST_F(ContactWindows, PickerFiltersOnTheSummaryAndKeepsTheSelection)
     filter->setText(QStringLiteral("kowal"));
     EXPECT_EQ(picker.SelectedItem(), nullptr);
     EXPECT_EQ(status->text(), U("element 0 z 1 (w bazie: 0 z 3)"));
+}
+
+TEST_F(ContactWindows, PickerShowsANipWholeAndNeedsNoSideScrolling)
+{
+    tQelItem* item = Contact("ŻUK", "Przedsiębiorstwo Handlowo-Usługowe „Żuk” sp. z o.o.");
+    item->dane.Set(F::NIP, U("526-000-12-46"));
+    database.Add(item);
+    TeWybierzKontrahenta picker(database, item, QStringLiteral("Kontrahenci"));
+    picker.show();
+    QApplication::processEvents();
+    auto* grid = picker.findChild<QTableView*>(QStringLiteral("sgLista"));
+    EXPECT_GE(grid->columnWidth(1), grid->fontMetrics().horizontalAdvance(U("526-000-12-46")));
+    EXPECT_LE(grid->horizontalHeader()->length(), grid->viewport()->width());
+    picker.hide();
+}
+
+// Keys sent to a component of a shown window.
+void Press(QWidget* target, int key, Qt::KeyboardModifiers modifiers = Qt::NoModifier)
+{
+    QKeyEvent press(QEvent::KeyPress, key, modifiers);
+    QApplication::sendEvent(target, &press);
+}
+
+TEST_F(ContactWindows, PickerWorksFromTheKeyboard)
+{
+    database.Add(Contact("KOW", "Kowalski"));
+    database.Add(Contact("NOW", "Nowak"));
+    database.Add(Contact("NOWY", "Nowy Sklep"));
+    TeWybierzKontrahenta picker(database, static_cast<tQelItem*>(database.ItemAt(0)), QStringLiteral("Kontrahenci"));
+    picker.show();
+    QApplication::setActiveWindow(&picker);
+    auto* filter = picker.findChild<QLineEdit*>(QStringLiteral("eFiltr"));
+    auto* grid = picker.findChild<QTableView*>(QStringLiteral("sgLista"));
+    auto* ok = picker.findChild<QPushButton*>(QStringLiteral("bOK"));
+    filter->setFocus();
+    // A filter that leaves the selected record out leaves nothing to pick: Enter does nothing.
+    filter->setText(QStringLiteral("now"));
+    EXPECT_FALSE(ok->isEnabled());
+    Press(filter, Qt::Key_Return);
+    EXPECT_TRUE(picker.isVisible());
+    // Down goes on to the first row, Down again to the next, Enter picks it.
+    Press(filter, Qt::Key_Down);
+    EXPECT_EQ(picker.focusWidget(), grid);
+    EXPECT_EQ(picker.SelectedItem(), database.ItemAt(1));
+    EXPECT_TRUE(ok->isEnabled());
+    Press(grid, Qt::Key_Down);
+    EXPECT_EQ(picker.SelectedItem(), database.ItemAt(2));
+    Press(grid, Qt::Key_Return);
+    EXPECT_EQ(picker.result(), QDialog::Accepted);
+    // Tab follows the layout: filter, rows, then the buttons from the left.
+    QStringList order;
+    QWidget* w = filter;
+    for (int i = 0; i < 6; ++i, w = w->nextInFocusChain()) {
+        while (!(w->focusPolicy() & Qt::TabFocus))
+            w = w->nextInFocusChain();
+        order << w->objectName();
+    }
+    EXPECT_EQ(order, (QStringList{QStringLiteral("eFiltr"), QStringLiteral("sgLista"), QStringLiteral("bSortuj"),
+                                  QStringLiteral("bEdycja"), QStringLiteral("bOK"), QStringLiteral("bAnuluj")}));
+}
+
+TEST_F(ContactWindows, PickerEscapeCancels)
+{
+    database.Add(Contact("KOW", "Kowalski"));
+    TeWybierzKontrahenta picker(database, static_cast<tQelItem*>(database.ItemAt(0)), QStringLiteral("Kontrahenci"));
+    picker.show();
+    QApplication::setActiveWindow(&picker);
+    auto* filter = picker.findChild<QLineEdit*>(QStringLiteral("eFiltr"));
+    filter->setFocus();
+    Press(filter, Qt::Key_Escape);
+    EXPECT_FALSE(picker.isVisible());
+    EXPECT_EQ(picker.result(), QDialog::Rejected);
 }
 
 TEST_F(ContactWindows, PickingFromAnEmptyDatabaseOpensTheListWindow)
