@@ -15,6 +15,9 @@
 #include "controls/splash.h"
 #include "core/database.h"
 #include "core/generic_items.h"
+#include "dialogs/input_box.h"
+#include "dialogs/message_list_box.h"
+#include "dialogs/pick_dialog.h"
 #include "dialogs/warning_dialog.h"
 #include "print/windows/document_numbering_window.h"
 #include "print/windows/print_settings_windows.h"
@@ -87,6 +90,43 @@ QWidget* ContactPicker(const QString& arg)
     return new TeWybierzKontrahenta(*a.database, DefaultElement(*a.database, true), a.title);
 }
 
+// The input and pick dialogs as the list window asks with them (its search,
+// its sort order), and the message with a list; --arg gives the caption, the
+// prompt or title, then the text or the entries.
+QWidget* InputBox(const QStringList& a)
+{
+    qel::Prompt p;
+    p.kind = qel::Prompt::Kind::Input;
+    p.title = a.value(0, QStringLiteral("Wyszukaj"));
+    p.text = a.value(1, QStringLiteral("Podaj szukany ciąg znaków"));
+    p.value = a.value(2);
+    auto* box = new TeQelInputBox;
+    box->Setup(p);
+    return box;
+}
+
+QWidget* SelectForm(const QStringList& a)
+{
+    qel::Prompt p;
+    p.kind = qel::Prompt::Kind::Pick;
+    p.title = a.value(0, QStringLiteral("Sortowanie"));
+    p.text = a.value(1, QStringLiteral("Wybierz porządek sortowania"));
+    p.items = a.size() > 2 ? a.mid(2) : SortOrderNames();
+    return TqelHtmlPickDialog::CreateForm(p);
+}
+
+QWidget* MessageListBox(const QStringList& a)
+{
+    qel::Prompt p;
+    p.kind = qel::Prompt::Kind::MessageList;
+    p.title = a.value(0);
+    p.text = a.value(1);
+    p.detail = a.value(2).replace(QStringLiteral("\\r\\n"), QStringLiteral("\r\n"));
+    auto* box = new TeQelMessageListBox;
+    box->Setup(p);
+    return box;
+}
+
 // The chart on its own, with a small sample to show: two series over six months.
 QWidget* SampleChart()
 {
@@ -126,11 +166,14 @@ const std::vector<WindowEntry>& WindowCatalog()
         {QStringLiteral("TeKontaktTechniczny"), [](const QStringList& a) -> QWidget* { return new TeKontaktTechniczny(a.value(0, QStringLiteral("Mirtal"))); }},
         {QStringLiteral("TeOpcjeDruku"), [](const QStringList&) -> QWidget* { return new TeOpcjeDruku; }},
         {QStringLiteral("TeOpcjeNumeracji"), [](const QStringList&) -> QWidget* { return new TeOpcjeNumeracji; }},
+        {QStringLiteral("TeQelInputBox"), [](const QStringList& a) { return InputBox(a); }},
+        {QStringLiteral("TeQelMessageListBox"), [](const QStringList& a) { return MessageListBox(a); }},
         {QStringLiteral("TeQelPrinterDialog"), [](const QStringList& a) -> QWidget* { return new TeQelPrinterDialog(a.value(0, QStringLiteral("Wydruk z programu"))); }},
         {QStringLiteral("TeQelWarningDialog"), [](const QStringList& a) -> QWidget* { auto* d = new TeQelWarningDialog; d->SetupFromMessage(QString(a.value(0)).replace(QStringLiteral("\\r\\n"), QStringLiteral("\r\n")), a.value(1), a.value(2), {a.value(3), a.value(4), {}, {}}); return d; }},
         {QStringLiteral("TeUstawieniaDrukowania"), [](const QStringList&) -> QWidget* { return new TeUstawieniaDrukowania; }},
         {QStringLiteral("TeWaluty"), [](const QStringList&) -> QWidget* { return new TeWaluty; }},
         {QStringLiteral("TeWybierzKontrahenta"), [](const QStringList& a) { return ContactPicker(a.value(0)); }},
+        {QStringLiteral("TqelSelectForm"), [](const QStringList& a) { return SelectForm(a); }},
     };
     return catalog;
 }

@@ -152,7 +152,7 @@ bool TqelHtmlPickDialog::Execute()
     return Finish(form, qel::ExecModal(form) == qel::mrOk ? QDialog::Accepted : QDialog::Rejected);
 }
 
-qel::Reply TqelHtmlPickDialog::Run(const qel::Prompt& prompt)
+TqelHtmlPickDialog TqelHtmlPickDialog::FromPrompt(const qel::Prompt& prompt)
 {
     TqelHtmlPickDialog pick;
     for (const QString& item : prompt.items)
@@ -161,6 +161,19 @@ qel::Reply TqelHtmlPickDialog::Run(const qel::Prompt& prompt)
     pick.title = prompt.text;
     pick.showCancel = prompt.cancelButton;
     pick.chosenIndex = prompt.index;
+    return pick;
+}
+
+TqelSelectForm* TqelHtmlPickDialog::CreateForm(const qel::Prompt& prompt)
+{
+    auto* form = new TqelSelectForm;
+    FromPrompt(prompt).Configure(*form);
+    return form;
+}
+
+qel::Reply TqelHtmlPickDialog::Run(const qel::Prompt& prompt)
+{
+    TqelHtmlPickDialog pick = FromPrompt(prompt);
     TqelSelectForm form;
     pick.Configure(form);
     const qel::OwnedWindow owned(form);

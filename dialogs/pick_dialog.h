@@ -69,8 +69,11 @@ public:
 
     // The window that answers a pick prompt.
     static qel::Reply Run(const qel::Prompt& prompt);
+    // The pick window set up for a prompt as Run shows it, for the probe.
+    static TqelSelectForm* CreateForm(const qel::Prompt& prompt);
 
 private:
+    static TqelHtmlPickDialog FromPrompt(const qel::Prompt& prompt);
     void Configure(TqelSelectForm& form) const;
     bool Finish(TqelSelectForm& form, int result);
 };

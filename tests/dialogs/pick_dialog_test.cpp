@@ -10,6 +10,7 @@
 #include <gtest/gtest.h>
 
 #include <QApplication>
+#include <QKeyEvent>
 #include <QLabel>
 #include <QLineEdit>
 #include <QPushButton>
@@ -146,6 +147,38 @@ TEST(PickWindow, WithoutCancelItGivesTheShowListResult)
         form->OkButton()->click();
     });
     EXPECT_EQ(TqelHtmlPickDialog::Run(p).index, qel::kShowListResult);
+}
+
+// Keys sent to a component of the shown window.
+void Press(QWidget* target, int key)
+{
+    QKeyEvent press(QEvent::KeyPress, key, Qt::NoModifier);
+    QApplication::sendEvent(target, &press);
+}
+
+TEST(PickWindow, DownAndEnterPickFromTheKeyboardEscapeCancels)
+{
+    qel::Prompt p;
+    p.kind = qel::Prompt::Kind::Pick;
+    p.title = QStringLiteral("Sortowanie");
+    p.text = U("Wybierz porządek sortowania");
+    p.items = {QStringLiteral("Identyfikator"), QStringLiteral("Nazwa"), QStringLiteral("Adres")};
+    OnModal([](QWidget& w) {
+        auto* form = qobject_cast<TqelSelectForm*>(&w);
+        ASSERT_NE(form, nullptr);
+        QApplication::setActiveWindow(form);
+        EXPECT_EQ(QApplication::focusWidget(), form->List());
+        // The focus frame stands on the first entry; Down selects the next.
+        Press(form->List(), Qt::Key_Down);
+        EXPECT_TRUE(form->OkButton()->isEnabled());
+        Press(form->List(), Qt::Key_Return);
+    });
+    EXPECT_EQ(TqelHtmlPickDialog::Run(p).index, 1);
+    OnModal([](QWidget& w) {
+        QApplication::setActiveWindow(&w);
+        Press(QApplication::focusWidget(), Qt::Key_Escape);
+    });
+    EXPECT_FALSE(TqelHtmlPickDialog::Run(p).accepted());
 }
 
 TEST(InputBox, HiddenTypingAndTheEditedText)
