@@ -18,6 +18,7 @@
 #include "widgets/markup_label.h"
 #include "widgets/named.h"
 
+#include <QAction>
 #include <QHBoxLayout>
 #include <QHeaderView>
 #include <QLabel>
@@ -166,6 +167,13 @@ TeDane::TeDane(tQelList& database, const QString& title, QWidget* parent)
     side->addWidget(button("bKlony", QStringLiteral("Usuń zbędne klony"), &TeDane::bKlonyClick));
     auto* search = Named("lbWyszukaj", new TqelClickableLabel(QStringLiteral("Wyszukaj"), this));
     connect(search, &TqelClickableLabel::clicked, this, &TeDane::lbWyszukajClick);
+    // The label takes no focus: Ctrl+F searches from the keyboard.
+    auto* find = Named("acWyszukaj", new QAction(this));
+    find->setShortcut(QKeySequence::Find);
+    find->setShortcutContext(Qt::WindowShortcut);
+    search->setToolTip(find->shortcut().toString(QKeySequence::NativeText));
+    addAction(find);
+    connect(find, &QAction::triggered, this, &TeDane::lbWyszukajClick);
     side->addWidget(search);
     side->addStretch();
     auto* up = Named("bWGore", new QPushButton(QStringLiteral(" < w górę "), this));

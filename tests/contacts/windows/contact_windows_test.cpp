@@ -11,6 +11,7 @@
 
 #include <gtest/gtest.h>
 
+#include <QAction>
 #include <QApplication>
 #include <QDir>
 #include <QFile>
@@ -287,6 +288,38 @@ TEST_F(ContactWindows, PickerEscapeCancels)
     Press(filter, Qt::Key_Escape);
     EXPECT_FALSE(picker.isVisible());
     EXPECT_EQ(picker.result(), QDialog::Rejected);
+}
+
+TEST_F(ContactWindows, ListWindowWorksFromTheKeyboard)
+{
+    database.Add(Contact("KOW", "Kowalski"));
+    database.Add(Contact("NOW", "Nowak"));
+    TeDane window(database, QStringLiteral("Kontrahenci"));
+    window.show();
+    QApplication::setActiveWindow(&window);
+    auto* grid = window.findChild<QTableView*>(QStringLiteral("sgBaza"));
+    EXPECT_EQ(QApplication::focusWidget(), grid);
+    qel::ScriptedPrompts script;
+    script.answer(qel::mrCancel).answerText(QStringLiteral("kowal"));
+    // Down selects the next record, Enter edits it.
+    Press(grid, Qt::Key_Down);
+    EXPECT_EQ(window.SelectedRow(), 1);
+    Press(grid, Qt::Key_Return);
+    ASSERT_EQ(script.asked().size(), 1);
+    EXPECT_EQ(script.asked()[0].text, QStringLiteral("TeEdycjaDanych"));
+    // Ctrl+F searches.
+    QAction* find = window.findChild<QAction*>(QStringLiteral("acWyszukaj"));
+    ASSERT_NE(find, nullptr);
+    EXPECT_EQ(find->shortcut(), QKeySequence(QKeySequence::Find));
+    find->trigger();
+    EXPECT_EQ(window.SelectedRow(), 0);
+    // Esc closes the window, which saves the database.
+    database.Add(Contact("NOWY", "Nowy Sklep"));
+    Press(grid, Qt::Key_Escape);
+    EXPECT_FALSE(window.isVisible());
+    tQelList saved;
+    ASSERT_TRUE(saved.LoadFromFile(database.fileName, false));
+    EXPECT_EQ(saved.Count(), 3);
 }
 
 TEST_F(ContactWindows, PickingFromAnEmptyDatabaseOpensTheListWindow)
