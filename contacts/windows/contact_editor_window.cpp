@@ -181,6 +181,9 @@ TeEdycjaDanych::TeEdycjaDanych(TDane& dane, tQelItem* item, bool isNew, QWidget*
         connect(edits_[field], &QLineEdit::textChanged, this, [this, field] { eNumberChange(field); });
         eNumberChange(field);
     }
+    // The tab row is made after its pages but stands above them.
+    if (item_)
+        QWidget::setTabOrder(bDaneSkarbowe, ts);
     qel::MoveOnWithEnter(this);
     resize(576, 469);
     edits_[F::Id]->setFocus();

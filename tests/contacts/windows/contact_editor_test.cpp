@@ -231,6 +231,19 @@ TEST_F(ContactEditor, EnterMovesToTheNextFieldAndDoesNotAccept)
     editor.hide();
 }
 
+TEST_F(ContactEditor, TabGoesFromTheUpperPartToTheTabRowAndThenToThePage)
+{
+    TeEdycjaDanych editor(*item, false);
+    QStringList order;
+    QWidget* w = editor.bDaneSkarbowe;
+    for (int i = 0; i < 3; ++i, w = w->nextInFocusChain()) {
+        while (!(w->focusPolicy() & Qt::TabFocus))
+            w = w->nextInFocusChain();
+        order << w->objectName();
+    }
+    EXPECT_EQ(order, (QStringList{QStringLiteral("bDaneSkarbowe"), QStringLiteral("ts"), QStringLiteral("eNIP")}));
+}
+
 TEST_F(ContactEditor, AnInvalidBirthDateIsNotThrownAway)
 {
     TeEdycjaDanych editor(*item, false);
