@@ -16,6 +16,7 @@
 #include "text/identifiers.h"
 #include "text/strings.h"
 #include "widgets/date_edit.h"
+#include "widgets/elided_label.h"
 #include "widgets/form_builders.h"
 #include "widgets/named.h"
 #include "widgets/notebook.h"
@@ -99,7 +100,7 @@ TeEdycjaDanych::TeEdycjaDanych(TDane& dane, QWidget* parent) : TeEdycjaDanych(da
 }
 
 TeEdycjaDanych::TeEdycjaDanych(TDane& dane, tQelItem* item, bool isNew, QWidget* parent, const QStringList& groups)
-    : QDialog(parent), dane_(dane), item_(item), lbNazwaUrzedu_(Named("lbNazwaUrzedu", new QLabel(this)))
+    : QDialog(parent), dane_(dane), item_(item), lbNazwaUrzedu_(Named("lbNazwaUrzedu", new qel::ElidedLabel(this)))
 {
     setObjectName(QStringLiteral("eEdycjaDanych"));
     setWindowTitle(isNew ? QStringLiteral("Nowe dane") : QStringLiteral("Edycja danych"));
@@ -248,7 +249,8 @@ QWidget* TeEdycjaDanych::BuildAddressPage()
         grid->addLayout(content, row++, 1);
     };
     QLineEdit* nip = AddEdit(F::NIP, "eNIP");
-    nip->setMaximumWidth(110);
+    // A long tax office name gives way to the NIP, shortened with its whole text as the hint.
+    nip->setFixedWidth(110);
     lbNazwaUrzedu_->setParent(page);
     left("NIP:", nip, line({nip, lbNazwaUrzedu_}, 1));
     QLineEdit* regon = AddEdit(F::Regon, "eRegon");
@@ -434,7 +436,7 @@ void TeEdycjaDanych::eNumberChange(TDane::Field field)
     const QString digits = DigitsOnly(text);
     const bool valid = digits.isEmpty() || IsValidNip(digits);
     Colour(edit, valid);
-    lbNazwaUrzedu_->setText(!valid ? QStringLiteral("BŁĘDNY NIP") : digits.isEmpty() ? QString() : TaxOfficeName(digits));
+    lbNazwaUrzedu_->setFullText(!valid ? QStringLiteral("BŁĘDNY NIP") : digits.isEmpty() ? QString() : TaxOfficeName(digits));
 }
 
 void TeEdycjaDanych::bPoLudzkuClick()

@@ -18,6 +18,7 @@ class QSpinBox;
 class TqelTabSetFlat;
 namespace qel {
 class DateEdit;
+class ElidedLabel;
 class Notebook;
 }
 
@@ -85,7 +86,7 @@ private:
     TDane& dane_;
     tQelItem* item_;  // none for bare contact data
     QHash<int, QLineEdit*> edits_;
-    QLabel* lbNazwaUrzedu_;
+    qel::ElidedLabel* lbNazwaUrzedu_;
     int loadedPriceLevel_ = 0;
     TDateTime loadedBirthDate_ = 0;
     QString loadedNotes_;

@@ -9,6 +9,7 @@
 #include "platform/desktop_open.h"
 #include "reference/reference_records.h"
 #include "widgets/date_edit.h"
+#include "widgets/elided_label.h"
 #include "widgets/notebook.h"
 
 #include "empty_contractors.h"
@@ -19,6 +20,7 @@
 #include <QCheckBox>
 #include <QComboBox>
 #include <QDir>
+#include <QLabel>
 #include <QKeyEvent>
 #include <QLineEdit>
 #include <QPlainTextEdit>
@@ -242,6 +244,30 @@ TEST_F(ContactEditor, TabGoesFromTheUpperPartToTheTabRowAndThenToThePage)
         order << w->objectName();
     }
     EXPECT_EQ(order, (QStringList{QStringLiteral("bDaneSkarbowe"), QStringLiteral("ts"), QStringLiteral("eNIP")}));
+}
+
+TEST_F(ContactEditor, ALongTaxOfficeNameGivesWayToTheNip)
+{
+    TeEdycjaDanych editor(*item, false);
+    editor.show();
+    auto* office = editor.findChild<qel::ElidedLabel*>(QStringLiteral("lbNazwaUrzedu"));
+    ASSERT_NE(office, nullptr);
+    QLineEdit* nip = editor.Edit(F::NIP);
+    nip->setText(U("526-000-12-46"));
+    const QString name = U("Pierwszy Urząd Skarbowy Warszawa-Śródmieście i okolice, ul. Długa 1");
+    office->setFullText(name);
+    QApplication::processEvents();
+    EXPECT_GE(nip->width(), nip->fontMetrics().horizontalAdvance(nip->text()));
+    // What does not fit ends in "…", and the whole name is the hint.
+    EXPECT_TRUE(office->text().endsWith(QChar(0x2026)));
+    EXPECT_LE(office->fontMetrics().horizontalAdvance(office->text()), office->contentsRect().width());
+    EXPECT_EQ(office->toolTip(), name);
+    const QWidget* email = editor.Edit(F::email);
+    EXPECT_LT(office->mapTo(&editor, QPoint(office->width(), 0)).x(), email->mapTo(&editor, QPoint(0, 0)).x());
+    office->setFullText(U("BŁĘDNY NIP"));
+    EXPECT_EQ(office->text(), U("BŁĘDNY NIP"));
+    EXPECT_EQ(office->toolTip(), QString());
+    editor.hide();
 }
 
 TEST_F(ContactEditor, AnInvalidBirthDateIsNotThrownAway)
