@@ -329,7 +329,8 @@ void TeDane::bUsunClick()
     tQelItem* item = SelectedItem();
     if (!item)
         RaiseError(QStringLiteral("Nie zaznaczyłeś żadnego elementu!"));
-    if (!ShowMessage(QStringLiteral("%Czy chcesz usunąć ten element z bazy?"), OneLineSummary(item->dane)))
+    // Left unanswered, the question keeps the record.
+    if (!ShowGuardedQuestion(QStringLiteral("%Czy chcesz usunąć ten element z bazy?\r\n") + OneLineSummary(item->dane)))
         return;
     const int row = database_.IndexOf(item);
     Forget(item);

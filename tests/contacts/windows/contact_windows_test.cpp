@@ -70,6 +70,12 @@ TEST_F(ContactWindows, DeletingTheLastRecordLeavesElementZeroOfZero)
     database.Add(Contact("KOW", "Kowalski"));
     TeDane window(database, QStringLiteral("Kontrahenci"));
     qel::ScriptedPrompts script;
+    // No keeps the record, and so does the dialog's time-out; yes deletes it.
+    script.answer(qel::mrCancel);
+    window.bUsunClick();
+    EXPECT_EQ(database.Count(), 1);
+    EXPECT_EQ(script.asked()[0].safeResult, qel::mrCancel);
+    EXPECT_EQ(script.asked()[0].detail, U("(KOW) Kowalski • ul. Polna 1,   •"));
     window.bUsunClick();
     EXPECT_EQ(database.Count(), 0);
     EXPECT_EQ(Label(window, "lbNrRekordu"), U("element 0 z 0"));
