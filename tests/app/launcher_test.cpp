@@ -10,11 +10,13 @@
 #include "core/settings.h"
 #include "dialogs/window_placement.h"
 #include "local_http_server.h"
+#include "platform/desktop_open.h"
 #include "rates/file_transfer.h"
 #include "rates/rate_store.h"
 #include "rates/windows/file_transfer_window.h"
 #include "scratch_home.h"
 #include "widgets/component_access.h"
+#include "widgets/markup_label.h"
 
 #include <QAction>
 #include <QImage>
@@ -33,6 +35,24 @@
 
 #include <cstdlib>
 #include <memory>
+
+TEST(Launcher, HeaderLinksGoToTheDesktop)
+{
+    ScratchHome home("2002-12-21T10:00:00");
+    TeMain w;
+    auto* header = w.findChild<qel::MarkupLabel*>(QStringLiteral("lbNaglowek"));
+    ASSERT_NE(header, nullptr);
+    qel::RecordedDesktop desktop;
+    header->linkClicked(QStringLiteral("https://www.qel.pl"));
+    desktop.setResult(qel::desktopNoProgram);
+    try {
+        header->linkClicked(QStringLiteral("mailto:qel@qel.pl"));
+        FAIL() << "no error";
+    } catch (const EQelError& e) {
+        EXPECT_EQ(e.message(), QString::fromUtf8("%Nie mogę napisać listu: w systemie nie ma programu pocztowego."));
+    }
+    EXPECT_EQ(desktop.urls(), (QStringList{QStringLiteral("https://www.qel.pl"), QStringLiteral("mailto:qel@qel.pl")}));
+}
 
 TEST(Launcher, LabelsMenuAndDate)
 {

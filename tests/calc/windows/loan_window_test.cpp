@@ -3,8 +3,10 @@
 #include "controls/chart_control.h"
 
 #include "core/interaction.h"
+#include "core/messages.h"
 #include "core/session.h"
 #include "platform/cp1250.h"
+#include "platform/desktop_open.h"
 #include "platform/mail_program.h"
 #include "print/print_settings.h"
 #include "print/windows/print_job.h"
@@ -70,6 +72,20 @@ TEST_F(LoanWindowTest, OpensWithItsDefaults)
     EXPECT_FALSE(w->findChild<QWidget*>(QStringLiteral("ceCoIleMcy"))->isEnabled());
     EXPECT_FALSE(w->findChild<QWidget*>(QStringLiteral("pInfo"))->isVisibleTo(w.get()));
     EXPECT_FALSE(grid()->isVisibleTo(w.get()));
+}
+
+TEST_F(LoanWindowTest, TheBankMarkOpensItsSiteOnTheDesktopOrSaysWhyNot)
+{
+    qel::RecordedDesktop desktop;
+    click("imgLogo");
+    EXPECT_EQ(desktop.urls(), QStringList{QStringLiteral("https://www.duduru.example.invalid/")});
+    desktop.setResult(qel::desktopNoProgram);
+    try {
+        click("imgLogo");
+        FAIL() << "no error";
+    } catch (const EQelError& e) {
+        EXPECT_EQ(e.message(), QString::fromUtf8("%Nie mogę otworzyć strony: w systemie nie ma przeglądarki internetowej."));
+    }
 }
 
 TEST_F(LoanWindowTest, ComputesTheExample)
