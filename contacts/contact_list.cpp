@@ -231,10 +231,15 @@ QList<int> ContactFilter::Matching(const QString& text) const
 
 QStringList PickerRowCells(int n, const TDane& d)
 {
+    // A missing name or firm leaves no stray comma.
+    QStringList names;
+    for (const F field : {F::ImieNazwisko, F::Firma})
+        if (!d[field].trimmed().isEmpty())
+            names << d[field];
     return {
         QStringLiteral("%1<br>%2</b>").arg(n).arg(QString()),
         QStringLiteral("%1<br>%2</b>").arg(d[F::NIP], d[F::Regon]),
-        Shorten(50, QStringLiteral("<b>%1:</b> %2, %3</b>").arg(d[F::Id], d[F::ImieNazwisko], d[F::Firma])),
+        Shorten(50, QStringLiteral("<b>%1:</b> %2</b>").arg(d[F::Id], names.join(QStringLiteral(", ")))),
         QStringLiteral("%1<br>%2 <b>%3</b>").arg(d[F::Adres], d[F::Kod], d[F::Miasto]),
     };
 }

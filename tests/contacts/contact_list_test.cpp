@@ -197,3 +197,32 @@ TEST_F(ContactList, BinaryGarbageImportsNothingAndSaysWhere)
 }
 
 }  // namespace
+
+namespace {
+
+struct NameCell {
+    const char* imieNazwisko;
+    const char* firma;
+    const char* cell;
+};
+
+class PickerNames : public ::testing::TestWithParam<NameCell> {};
+
+TEST_P(PickerNames, ShowWhatIsThereWithoutStrayCommas)
+{
+    const NameCell& c = GetParam();
+    TDane d;
+    d.Set(TDane::Field::Id, QStringLiteral("KOW"));
+    d.Set(TDane::Field::ImieNazwisko, U(c.imieNazwisko));
+    d.Set(TDane::Field::Firma, U(c.firma));
+    EXPECT_EQ(PickerRowCells(1, d).value(2), U(c.cell));
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Cells, PickerNames,
+    ::testing::Values(NameCell{"Jan Kowalski", "Kowalski i S-ka", "<b>KOW:</b> Jan Kowalski, Kowalski i S-ka</b>"},
+                      NameCell{"Jan Kowalski", "", "<b>KOW:</b> Jan Kowalski</b>"},
+                      NameCell{"", "Kowalski i S-ka", "<b>KOW:</b> Kowalski i S-ka</b>"},
+                      NameCell{" ", "", "<b>KOW:</b> </b>"}));
+
+}  // namespace
