@@ -8,7 +8,7 @@
 #include <cstdlib>
 
 bool ShowMessage(const QString&) { std::abort(); }
-bool ShowSuppressibleMessage(const QString&, const QString&, bool) { std::abort(); }
+bool ShowSuppressibleMessage(const QString&, const QString&, bool, const qel::ButtonTexts&) { std::abort(); }
 
 namespace qel {
 void ShowProgressNote(const QString&) { std::abort(); }
