@@ -7,8 +7,7 @@
 //   on its line may overflow it), its units left to right without overlap;
 // - in a box too short for the text, drawing stops by its rule and draws the
 //   measured lines up to there;
-// - expanding the document tags joins every line end when asked, and turning
-//   indents into device units twice changes nothing more at 96 per inch.
+// - expanding the document tags joins every line end when asked.
 //
 // Input: byte 1 chooses the box's width, byte 2 the short box's height, byte 3
 // whether and how the document tags are expanded; the rest is the mark-up in
@@ -119,11 +118,11 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
         context.invoiceStyle = data[2] & 4;
         context.textAreaWidth = width;
         ExpandMarkup(text, joinLines, context);
+        // Indents are resolved once only: a tag left open ("<ind 5" without
+        // its ">") runs to the first ">" of its 25 characters, which a shorter
+        // resolved tag after it can bring within reach, so resolving again is
+        // no property.
         if (joinLines && text.contains(QStringLiteral("\r\n")))
-            std::abort();
-        QString again = text;
-        ResolveIndentTags(context.resolutionX, context.textAreaWidth, again);
-        if (again != text)
             std::abort();
     }
 
