@@ -270,6 +270,22 @@ TEST_F(ContactEditor, ALongTaxOfficeNameGivesWayToTheNip)
     editor.hide();
 }
 
+TEST_F(ContactEditor, EscapeInAFieldCancelsWithoutChanges)
+{
+    const QString id = item->dane[F::Id];
+    TeEdycjaDanych editor(*item, false);
+    editor.show();
+    QApplication::setActiveWindow(&editor);
+    QLineEdit* field = editor.Edit(F::Id);
+    field->setFocus();
+    field->setText(QStringLiteral("INNY"));
+    QKeyEvent escape(QEvent::KeyPress, Qt::Key_Escape, Qt::NoModifier);
+    QApplication::sendEvent(field, &escape);
+    EXPECT_FALSE(editor.isVisible());
+    EXPECT_EQ(editor.result(), QDialog::Rejected);
+    EXPECT_EQ(item->dane[F::Id], id);
+}
+
 TEST_F(ContactEditor, AnInvalidBirthDateIsNotThrownAway)
 {
     TeEdycjaDanych editor(*item, false);
