@@ -129,7 +129,7 @@ void BM_BothDatabasesMemory(benchmark::State& state)
     state.counters["x_on_disk"] = grown / onDisk;
     state.counters["B_per_record"] = grown * 1024 / (2.0 * tQelList::kMaxNormalCount);
 }
-BENCHMARK(BM_BothDatabasesMemory)->Unit(benchmark::kMillisecond)->Iterations(1);
+BENCHMARK(BM_BothDatabasesMemory)->Unit(benchmark::kMillisecond)->Iterations(1)->Repetitions(1);
 
 // The load as start-up makes it, and in the same iteration the same bytes
 // read into memory: the floor a load is measured against.
