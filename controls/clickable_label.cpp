@@ -8,6 +8,7 @@
 #include <QAction>
 #include <QComboBox>
 #include <QEvent>
+#include <QKeyEvent>
 #include <QLineEdit>
 #include <QMenu>
 #include <QMetaMethod>
@@ -113,6 +114,7 @@ void TqelClickableLabel::setDropDownMenu(QMenu* menu)
 {
     menu_ = menu;
     adoptMenuEntries(menu_);
+    updateFocusPolicy();
     updateGeometry();
     update();
 }
@@ -138,6 +140,7 @@ void TqelClickableLabel::adoptMenuEntries(QMenu* menu)
 void TqelClickableLabel::setFocusControl(QWidget* control)
 {
     focusControl_ = control;
+    updateFocusPolicy();
     update();
 }
 
@@ -158,14 +161,20 @@ QColor TqelClickableLabel::parentColor() const
     return (p ? p->palette() : palette()).color(QPalette::Window);
 }
 
+// The keyboard's focus looks like the mouse over the label.
+bool TqelClickableLabel::isLit() const
+{
+    return mouseOver_ || hasFocus();
+}
+
 QColor TqelClickableLabel::fillColor() const
 {
     const QColor base = color_.isValid() ? color_ : parentColor();
     if (hover_ || dotLeft_)
-        return mouseOver_ ? qel::Lighter(base) : base;
+        return isLit() ? qel::Lighter(base) : base;
     if (pressed_)
         return qel::Darker(base);
-    return mouseOver_ ? qel::Lighter(base) : base;
+    return isLit() ? qel::Lighter(base) : base;
 }
 
 QRect TqelClickableLabel::textRect() const
@@ -209,7 +218,7 @@ QSize TqelClickableLabel::sizeHint() const
     const int extraW = 2 * innerBorder_ + (border_ ? 10 : 0) + (dotLeft_ ? kDecorationWidth : 0) +
                        ((arrowRight_ || arrowRightDouble_) && !dropArrowRight_ ? kDecorationWidth : 0) +
                        ((menu_ || qobject_cast<TqelPanel*>(focusControl_)) ? kDecorationWidth : 0);
-    const int extraH = 2 * innerBorder_ + (border_ ? 4 : 0);
+    const int extraH = 2 * innerBorder_ + (border_ ? 4 : 0) + focusRoom();
     int w = 0;
     int h = 0;
     if (htmlAware_) {
@@ -241,7 +250,13 @@ int TqelClickableLabel::heightForWidth(int width) const
 {
     const int inner = width - 2 * innerBorder_ - (border_ ? 10 : 0) - (dotLeft_ ? kDecorationWidth : 0) -
                       ((arrowRight_ || arrowRightDouble_) && !dropArrowRight_ ? kDecorationWidth : 0);
-    return textHeightFor(inner) + 2 * innerBorder_ + (border_ ? 4 : 0);
+    return textHeightFor(inner) + 2 * innerBorder_ + (border_ ? 4 : 0) + focusRoom();
+}
+
+// A line above and below the caption for the focus mark of a Tab stop.
+int TqelClickableLabel::focusRoom() const
+{
+    return (focusPolicy() & Qt::TabFocus) && !border_ ? 2 : 0;
 }
 
 void TqelClickableLabel::paintEvent(QPaintEvent*)
@@ -249,7 +264,10 @@ void TqelClickableLabel::paintEvent(QPaintEvent*)
     QPainter p(this);
     p.fillRect(rect(), parentColor());
     QRect r = rect().adjusted(innerBorder_, innerBorder_, -innerBorder_, -innerBorder_);
-    if (border_ || (!hover_ && mouseOver_)) {
+    const bool framed = border_ || (!hover_ && isLit());
+    // The focus mark goes round the label, or inside its border.
+    const QRect focusRect = border_ ? r.adjusted(2, 2, -3, -3) : r.adjusted(0, 0, -1, -1);
+    if (framed) {
         p.setPen(Qt::black);
         p.drawRect(r.adjusted(0, 0, -1, -1));
     }
@@ -280,7 +298,7 @@ void TqelClickableLabel::paintEvent(QPaintEvent*)
     }
 
     QFont f = font();
-    if ((hover_ || dotLeft_) && isEnabled() && mouseOver_)
+    if ((hover_ || dotLeft_) && isEnabled() && isLit())
         f.setUnderline(true);
     p.setFont(f);
     p.setPen(textColor);
@@ -317,6 +335,12 @@ void TqelClickableLabel::paintEvent(QPaintEvent*)
     }
     if (downLine_ && !border_)
         p.fillRect(QRect(0, height() - 1, width(), 1), textColor);
+    if (hasFocus()) {
+        // Dotted in the caption's colour, so that it reads on any fill.
+        p.setPen(QPen(textColor, 1, Qt::DotLine));
+        p.setBrush(Qt::NoBrush);
+        p.drawRect(focusRect);
+    }
 }
 
 void TqelClickableLabel::mousePressEvent(QMouseEvent* event)
@@ -349,6 +373,71 @@ void TqelClickableLabel::mouseMoveEvent(QMouseEvent* event)
     QLabel::mouseMoveEvent(event);
 }
 
+void TqelClickableLabel::keyPressEvent(QKeyEvent* event)
+{
+    const int key = event->key();
+    const bool activates = (key == Qt::Key_Return || key == Qt::Key_Enter || key == Qt::Key_Space) &&
+                           (event->modifiers() & ~Qt::KeypadModifier) == Qt::NoModifier;
+    if (!activates) {
+        QLabel::keyPressEvent(event);
+        return;
+    }
+    // Taken even when held down, so that the dialog's default button does not fire.
+    event->accept();
+    if (!event->isAutoRepeat())
+        clickFromKeyboard();
+}
+
+void TqelClickableLabel::focusInEvent(QFocusEvent* event)
+{
+    update();
+    QLabel::focusInEvent(event);
+}
+
+void TqelClickableLabel::focusOutEvent(QFocusEvent* event)
+{
+    update();
+    QLabel::focusOutEvent(event);
+}
+
+void TqelClickableLabel::connectNotify(const QMetaMethod& signal)
+{
+    if (signal == QMetaMethod::fromSignal(&TqelClickableLabel::clicked))
+        updateFocusPolicy();
+    QLabel::connectNotify(signal);
+}
+
+void TqelClickableLabel::disconnectNotify(const QMetaMethod& signal)
+{
+    if (signal == QMetaMethod::fromSignal(&TqelClickableLabel::clicked))
+        updateFocusPolicy();
+    QLabel::disconnectNotify(signal);
+}
+
+void TqelClickableLabel::updateFocusPolicy()
+{
+    if (focusPolicy() != ownFocusPolicy_)
+        return;  // the window chose its own
+    const bool acts = menu_ || qobject_cast<TqelPanel*>(focusControl_.data()) || hasClickReceivers();
+    ownFocusPolicy_ = acts ? Qt::TabFocus : Qt::NoFocus;
+    setFocusPolicy(ownFocusPolicy_);
+    updateGeometry();
+}
+
+void TqelClickableLabel::clickFromKeyboard()
+{
+    click();
+    // A menu opened from the keyboard starts on its first entry, as a menu bar's does.
+    if (!menu_ || !menu_->isVisible())
+        return;
+    for (QAction* action : menu_->actions()) {
+        if (action->isVisible() && action->isEnabled() && !action->isSeparator()) {
+            menu_->setActiveAction(action);
+            return;
+        }
+    }
+}
+
 void TqelClickableLabel::enterEvent(QEnterEvent* event)
 {
     if (isEnabled()) {
@@ -369,7 +458,7 @@ void TqelClickableLabel::leaveEvent(QEvent* event)
 bool TqelClickableLabel::event(QEvent* event)
 {
     if (event->type() == QEvent::Shortcut && static_cast<QShortcutEvent*>(event)->shortcutId() == shortcutId_) {
-        click();
+        clickFromKeyboard();
         return true;
     }
     return QLabel::event(event);
@@ -453,6 +542,8 @@ TQelInfoLabel::TQelInfoLabel(QWidget* parent) : TqelClickableLabel(QStringLitera
     setHoverUnderline(true);
     setHoverFontColor(Qt::black);
     setToolTip(QStringLiteral("naciśnij, aby zobaczyć dodatkowe informacje"));
+    // Always has something to show: its text, or that there is no help.
+    setFocusPolicy(Qt::TabFocus);
 }
 
 void TQelInfoLabel::doClick()

@@ -11,6 +11,9 @@ class QAction;
 // A label that acts like a link or a button: hover highlight, optional frame,
 // dot or arrow decorations, a drop-down menu, mark-up captions, and a panel it
 // collapses and expands when its focus control is a TqelPanel.
+// Once it does something when clicked (a receiver of clicked(), a menu or a
+// panel) Tab reaches it and Enter or Space clicks it; a pure caption stays out
+// of the Tab chain. A focus policy the window sets after wiring the label holds.
 class TqelClickableLabel : public QLabel {
     Q_OBJECT
     Q_PROPERTY(int InnerBorder READ innerBorder WRITE setInnerBorder)
@@ -95,6 +98,11 @@ protected:
     void mousePressEvent(QMouseEvent* event) override;
     void mouseReleaseEvent(QMouseEvent* event) override;
     void mouseMoveEvent(QMouseEvent* event) override;
+    void keyPressEvent(QKeyEvent* event) override;
+    void focusInEvent(QFocusEvent* event) override;
+    void focusOutEvent(QFocusEvent* event) override;
+    void connectNotify(const QMetaMethod& signal) override;
+    void disconnectNotify(const QMetaMethod& signal) override;
     void enterEvent(QEnterEvent* event) override;
     void leaveEvent(QEvent* event) override;
     bool event(QEvent* event) override;
@@ -109,12 +117,16 @@ private:
     void adoptMenuEntries(QMenu* menu);
     void menuEntryChosen(QAction* action);
     void updateShortcut();
+    void updateFocusPolicy();
+    void clickFromKeyboard();
+    bool isLit() const;
     QColor fillColor() const;
     QColor parentColor() const;
     QRect textRect() const;
     QString markupCaption() const;
     QString visibleCaption() const;
     int textHeightFor(int width) const;
+    int focusRoom() const;
 
     int innerBorder_ = 0;
     bool border_ = false;
@@ -135,6 +147,7 @@ private:
     bool mouseOver_ = false;
     bool pressed_ = false;
     int shortcutId_ = 0;
+    Qt::FocusPolicy ownFocusPolicy_ = Qt::NoFocus;  // the one updateFocusPolicy() set last
 };
 
 // The small "?" that explains the control beside it.

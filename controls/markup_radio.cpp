@@ -12,6 +12,8 @@ QHBoxLayout* MarkupRadioRow(QRadioButton* radio, const QString& name, const QStr
     label->setObjectName(QStringLiteral("lb") + name.mid(2));
     label->setHtmlAware(true);
     QObject::connect(label, &TqelClickableLabel::clicked, radio, [radio] { radio->click(); });
+    // The radio button itself is the Tab stop; its caption would be a second one.
+    label->setFocusPolicy(Qt::NoFocus);
     auto* row = new QHBoxLayout;
     row->setSpacing(2);
     row->addWidget(radio, 0, Qt::AlignTop);

@@ -132,6 +132,8 @@ TeMain::TeMain(QWidget* parent) : QWidget(parent)
     ScrollBox1->setObjectName(QStringLiteral("ScrollBox1"));
     ScrollBox1->setFrameShape(QFrame::NoFrame);
     ScrollBox1->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
+    // The labels inside take the keyboard; the box itself is no Tab stop.
+    ScrollBox1->setFocusPolicy(Qt::NoFocus);
     ScrollBox1->setContextMenuPolicy(Qt::CustomContextMenu);
     connect(ScrollBox1, &QWidget::customContextMenuRequested, this,
             [this](const QPoint& at) { PopupMenu1->popup(ScrollBox1->mapToGlobal(at)); });
@@ -184,12 +186,15 @@ TeMain::TeMain(QWidget* parent) : QWidget(parent)
         list->addWidget(l);
         return l;
     };
+    TqelClickableLabel* firstEntry = nullptr;
     for (const Entry& e : entries) {
         const bool action = e.click != nullptr || !e.enabled;
         TqelClickableLabel* l = addLabel(QString::fromUtf8(e.name), QString::fromUtf8(e.caption), !action);
         l->setEnabled(e.enabled);
         if (e.click)
             connect(l, &TqelClickableLabel::clicked, this, e.click);
+        if (e.click && !firstEntry)
+            firstEntry = l;
     }
     TqelClickableLabel* bInne = addLabel(QStringLiteral("bInne"), QStringLiteral("Inne funkcje"), true);
     bInne->setDropDownMenu(PopupMenu1);
@@ -207,6 +212,9 @@ TeMain::TeMain(QWidget* parent) : QWidget(parent)
     date->setFixedHeight(14);
     lbData = date;
     column->addWidget(date);
+
+    // Enter opens the first function straight away.
+    firstEntry->setFocus();
 
     FormCreate();
 }

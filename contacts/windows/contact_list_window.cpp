@@ -132,6 +132,8 @@ TeDane::TeDane(tQelList& database, const QString& title, QWidget* parent)
     sgBaza_->setSelectionBehavior(QAbstractItemView::SelectRows);
     sgBaza_->setSelectionMode(QAbstractItemView::SingleSelection);
     sgBaza_->setEditTriggers(QAbstractItemView::NoEditTriggers);
+    // Up and Down go through the records; Tab leaves the list, however long it is.
+    sgBaza_->setTabKeyNavigation(false);
     sgBaza_->verticalHeader()->hide();
     sgBaza_->horizontalHeader()->setStretchLastSection(true);
     // Every row shows three lines; fixed heights keep a large database fast.
@@ -167,7 +169,7 @@ TeDane::TeDane(tQelList& database, const QString& title, QWidget* parent)
     side->addWidget(button("bKlony", QStringLiteral("Usuń zbędne klony"), &TeDane::bKlonyClick));
     auto* search = Named("lbWyszukaj", new TqelClickableLabel(QStringLiteral("Wyszukaj"), this));
     connect(search, &TqelClickableLabel::clicked, this, &TeDane::lbWyszukajClick);
-    // The label takes no focus: Ctrl+F searches from the keyboard.
+    // Ctrl+F searches from anywhere in the window, without going to the label.
     auto* find = Named("acWyszukaj", new QAction(this));
     find->setShortcut(QKeySequence::Find);
     find->setShortcutContext(Qt::WindowShortcut);
@@ -198,6 +200,9 @@ TeDane::TeDane(tQelList& database, const QString& title, QWidget* parent)
     auto* layout = new QVBoxLayout(this);
     layout->addWidget(lbtytul_);
     layout->addLayout(body, 1);
+    // Tab goes from the title (its menu) down to the list, which has the focus first.
+    QWidget::setTabOrder(lbtytul_, sgBaza_);
+    sgBaza_->setFocus();
 
     // The current record of this database is shown selected.
     tQelItem* current = IsUsers(database_) ? CurrentUser() : CurrentContractor();

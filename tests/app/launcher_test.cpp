@@ -30,6 +30,7 @@
 #include <QMenu>
 #include <QProcess>
 #include <QScreen>
+#include <QTest>
 #include <QTimer>
 #include <gtest/gtest.h>
 
@@ -209,6 +210,43 @@ TEST(Launcher, TitleDateAndOtherFunctionsDropTheMainMenu)
         EXPECT_TRUE(w.mainMenu()->isVisible()) << name;
     }
     w.mainMenu()->hide();
+}
+
+TEST(Launcher, KeyboardReachesAndOpensTheEntries)
+{
+    ScratchHome home("2002-12-21T10:00:00");
+    TeMain w;
+    w.show();
+    QApplication::setActiveWindow(&w);
+    ASSERT_NE(QApplication::focusWidget(), nullptr);
+    EXPECT_EQ(QApplication::focusWidget()->objectName(), QStringLiteral("qelClickableLabel4"));
+
+    // Tab goes down the entries, past the headings and the disabled ones, to
+    // the date and round to the title.
+    QStringList order;
+    for (int i = 0; i < 11; ++i) {
+        QTest::keyClick(QApplication::focusWidget(), Qt::Key_Tab);
+        order << QApplication::focusWidget()->objectName();
+    }
+    EXPECT_EQ(order.join(u' '),
+              QStringLiteral("qelClickableLabel2 qelClickableLabel8 qelClickableLabel10 qelClickableLabel9 "
+                             "qelClickableLabel13 qelClickableLabel12 bInne lbData qelClickableLabel1 "
+                             "qelClickableLabel4 qelClickableLabel2"));
+    QTest::keyClick(QApplication::focusWidget(), Qt::Key_Tab, Qt::ShiftModifier);
+    QTest::keyClick(QApplication::focusWidget(), Qt::Key_Tab, Qt::ShiftModifier);
+    EXPECT_EQ(QApplication::focusWidget()->objectName(), QStringLiteral("qelClickableLabel1"));
+
+    // Enter opens the entry, Space drops the title's menu.
+    QTest::keyClick(QApplication::focusWidget(), Qt::Key_Space);
+    EXPECT_TRUE(w.mainMenu()->isVisible());
+    w.mainMenu()->hide();
+    QTest::keyClick(QApplication::focusWidget(), Qt::Key_Tab);
+    qel::ScriptedPrompts script;
+    QTest::keyClick(QApplication::focusWidget(), Qt::Key_Return);
+    ASSERT_EQ(script.asked().size(), 1);
+    EXPECT_EQ(script.asked()[0].kind, qel::Prompt::Kind::Window);
+    EXPECT_EQ(script.asked()[0].text, QStringLiteral("TeKalkulatorOdsetkowy"));
+    w.hide();
 }
 
 namespace {

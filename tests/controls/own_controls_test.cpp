@@ -9,9 +9,12 @@
 
 #include <QApplication>
 #include <QDialog>
+#include <QKeyEvent>
 #include <QLineEdit>
 #include <QMenu>
 #include <QMouseEvent>
+#include <QPushButton>
+#include <QTest>
 #include <QScrollArea>
 #include <QScrollBar>
 #include <QVBoxLayout>
@@ -195,6 +198,177 @@ TEST(Panel, ScrollRangeFollowsCollapsing)
     EXPECT_EQ(area.verticalScrollBar()->maximum(), before - 99);
     panels[0]->expand();
     EXPECT_EQ(area.verticalScrollBar()->maximum(), before);
+}
+
+// Where the keyboard goes in a window: shown, active, the label focused.
+void FocusInActiveWindow(QWidget& window, QWidget* focus)
+{
+    window.show();
+    QApplication::setActiveWindow(&window);
+    focus->setFocus();
+}
+
+TEST(ClickableLabel, EnterAndSpaceClickAsTheMouseDoes)
+{
+    // In a dialog, so that an Enter the label let through would press the default button.
+    QDialog dialog;
+    auto* layout = new QVBoxLayout(&dialog);
+    auto* label = new TqelClickableLabel(QStringLiteral("Odsetki za zwłokę"));
+    auto* ok = new QPushButton(QStringLiteral("OK"));
+    ok->setDefault(true);
+    layout->addWidget(label);
+    layout->addWidget(ok);
+    int okPressed = 0;
+    QObject::connect(ok, &QPushButton::clicked, [&] { ++okPressed; });
+    ClickCount spy(label);
+    FocusInActiveWindow(dialog, label);
+    ASSERT_TRUE(label->hasFocus());
+
+    struct Key {
+        Qt::Key key;
+        Qt::KeyboardModifiers modifiers;
+    } keys[] = {{Qt::Key_Return, Qt::NoModifier}, {Qt::Key_Enter, Qt::KeypadModifier}, {Qt::Key_Space, Qt::NoModifier}};
+    int expected = 0;
+    for (const Key& k : keys) {
+        QTest::keyClick(label, k.key, k.modifiers);
+        EXPECT_EQ(spy.count(), ++expected) << k.key;
+    }
+    EXPECT_EQ(okPressed, 0);
+    EXPECT_TRUE(dialog.isVisible());
+
+    // A key held down clicks once; Ctrl+Enter and letters are not the label's.
+    QKeyEvent repeated(QEvent::KeyPress, Qt::Key_Space, Qt::NoModifier, QStringLiteral(" "), true);
+    QApplication::sendEvent(label, &repeated);
+    EXPECT_TRUE(repeated.isAccepted());
+    QKeyEvent ctrlEnter(QEvent::KeyPress, Qt::Key_Return, Qt::ControlModifier);
+    QKeyEvent letter(QEvent::KeyPress, Qt::Key_A, Qt::NoModifier, QStringLiteral("a"));
+    for (QKeyEvent* other : {&ctrlEnter, &letter}) {
+        QApplication::sendEvent(label, other);
+        EXPECT_FALSE(other->isAccepted()) << other->key();
+    }
+    EXPECT_EQ(spy.count(), expected);
+
+    // Esc still closes the dialog.
+    QTest::keyClick(label, Qt::Key_Escape);
+    EXPECT_FALSE(dialog.isVisible());
+}
+
+TEST(ClickableLabel, OnlyLabelsThatActAreTabStops)
+{
+    QWidget window;
+    auto* layout = new QVBoxLayout(&window);
+    auto* edit = new QLineEdit;
+    layout->addWidget(edit);
+    QMenu menu;
+    menu.addAction(QStringLiteral("Pierwsza"));
+    auto* panel = new TqelPanel;
+    const auto add = [&](const char* name) {
+        auto* label = new TqelClickableLabel(QString::fromLatin1(name));
+        label->setObjectName(QString::fromLatin1(name));
+        layout->addWidget(label);
+        return label;
+    };
+    add("caption");
+    QObject::connect(add("clicked"), &TqelClickableLabel::clicked, [] {});
+    add("menu")->setDropDownMenu(&menu);
+    add("panel")->setFocusControl(panel);
+    add("caption2");
+    TqelClickableLabel* disabled = add("disabled");
+    QObject::connect(disabled, &TqelClickableLabel::clicked, [] {});
+    disabled->setEnabled(false);
+    // A window that wants a label out of the chain says so after wiring it.
+    TqelClickableLabel* own = add("own");
+    QObject::connect(own, &TqelClickableLabel::clicked, [] {});
+    own->setFocusPolicy(Qt::NoFocus);
+    own->setDropDownMenu(&menu);
+    auto* info = new TQelInfoLabel;
+    info->setObjectName(QStringLiteral("info"));
+    layout->addWidget(info);
+    layout->addWidget(panel);
+
+    EXPECT_EQ(window.findChild<QWidget*>(QStringLiteral("caption"))->focusPolicy(), Qt::NoFocus);
+    EXPECT_EQ(window.findChild<QWidget*>(QStringLiteral("clicked"))->focusPolicy(), Qt::TabFocus);
+    EXPECT_EQ(own->focusPolicy(), Qt::NoFocus);
+
+    FocusInActiveWindow(window, edit);
+    QStringList order;
+    for (int i = 0; i < 5; ++i) {
+        QTest::keyClick(QApplication::focusWidget(), Qt::Key_Tab);
+        order << QApplication::focusWidget()->objectName();
+    }
+    EXPECT_EQ(order, (QStringList{QStringLiteral("clicked"), QStringLiteral("menu"), QStringLiteral("panel"),
+                                  QStringLiteral("info"), QString()}));
+    // Shift+Tab goes back the same way.
+    QTest::keyClick(QApplication::focusWidget(), Qt::Key_Tab, Qt::ShiftModifier);
+    EXPECT_EQ(QApplication::focusWidget()->objectName(), QStringLiteral("info"));
+    window.hide();
+}
+
+TEST(ClickableLabel, EnterDropsTheMenuUnderTheLabelOnItsFirstEntry)
+{
+    QWidget window;
+    window.setGeometry(100, 100, 300, 100);
+    auto* label = new TqelClickableLabel(QStringLiteral("Opcje"), &window);
+    label->setGeometry(10, 10, 200, 20);
+    QMenu menu;
+    menu.addSeparator();
+    menu.addAction(QStringLiteral("Nieczynna"))->setEnabled(false);
+    QAction* first = menu.addAction(QStringLiteral("Pierwsza"));
+    menu.addAction(QStringLiteral("Druga"));
+    label->setDropDownMenu(&menu);
+    ClickCount spy(label);
+    FocusInActiveWindow(window, label);
+    ASSERT_TRUE(label->hasFocus());
+    for (Qt::Key key : {Qt::Key_Return, Qt::Key_Space}) {
+        QTest::keyClick(label, key);
+        ASSERT_TRUE(menu.isVisible()) << key;
+        const QPoint underLabel = label->mapToGlobal(QPoint(0, label->height()));
+        EXPECT_GE(menu.y(), underLabel.y()) << key;
+        EXPECT_LE(menu.y(), underLabel.y() + 4) << key;
+        EXPECT_NEAR(menu.x(), underLabel.x(), 4) << key;
+        EXPECT_EQ(menu.activeAction(), first) << key;
+        menu.hide();
+    }
+    EXPECT_EQ(spy.count(), 0);
+}
+
+TEST(ClickableLabel, FocusShowsADottedFrameInTheCaptionColour)
+{
+    struct Case {
+        QColor fill, caption;
+    } cases[] = {
+        {QColor(0xF0, 0xF2, 0xE3), Qt::black},
+        {QColor(0x89, 0x3A, 0x3A), Qt::white},
+    };
+    for (const Case& c : cases) {
+        QWidget window;
+        window.resize(220, 40);
+        auto* label = new TqelClickableLabel(QStringLiteral("Kredyt"), &window);
+        label->setGeometry(0, 0, 220, 17);
+        label->setColor(c.fill);
+        label->setHover(true);
+        QPalette palette = label->palette();
+        palette.setColor(QPalette::WindowText, c.caption);
+        label->setPalette(palette);
+        QObject::connect(label, &TqelClickableLabel::clicked, [] {});
+        auto* other = new QLineEdit(&window);
+        other->setGeometry(0, 20, 220, 20);
+        // The left edge carries no caption: only the frame can put the caption's colour there.
+        const auto edgeHasCaptionColour = [&] {
+            const QImage img = label->grab().toImage();
+            for (int y = 0; y < img.height(); ++y) {
+                if (QColor(img.pixel(0, y)) == c.caption)
+                    return true;
+            }
+            return false;
+        };
+        FocusInActiveWindow(window, other);
+        EXPECT_FALSE(edgeHasCaptionColour()) << c.fill.name().toStdString();
+        label->setFocus();
+        ASSERT_TRUE(label->hasFocus());
+        EXPECT_TRUE(edgeHasCaptionColour()) << c.fill.name().toStdString();
+        window.hide();
+    }
 }
 
 TEST(InfoLabel, ShowsItsTextOrSaysThereIsNoHelp)

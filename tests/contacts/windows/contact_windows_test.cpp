@@ -19,8 +19,10 @@
 #include <QHeaderView>
 #include <QKeyEvent>
 #include <QLineEdit>
+#include <QMenu>
 #include <QPushButton>
 #include <QTableView>
+#include <QTest>
 
 namespace {
 
@@ -305,6 +307,24 @@ TEST_F(ContactWindows, ListWindowWorksFromTheKeyboard)
     QApplication::setActiveWindow(&window);
     auto* grid = window.findChild<QTableView*>(QStringLiteral("sgBaza"));
     EXPECT_EQ(QApplication::focusWidget(), grid);
+    // Up from the list is the title above it; Enter drops its menu.
+    QTest::keyClick(grid, Qt::Key_Tab, Qt::ShiftModifier);
+    ASSERT_EQ(QApplication::focusWidget()->objectName(), QStringLiteral("lbtytul"));
+    QTest::keyClick(QApplication::focusWidget(), Qt::Key_Return);
+    auto* menu = window.findChild<QMenu*>(QStringLiteral("pmDodatkoweFunkcje"));
+    ASSERT_NE(menu, nullptr);
+    EXPECT_TRUE(menu->isVisible());
+    menu->hide();
+    // Tab goes on to the list and down the side column, the labels among the buttons.
+    QTest::keyClick(QApplication::focusWidget(), Qt::Key_Tab);
+    QStringList order;
+    for (int i = 0; i < 13; ++i) {
+        order << QApplication::focusWidget()->objectName();
+        QTest::keyClick(QApplication::focusWidget(), Qt::Key_Tab);
+    }
+    EXPECT_EQ(order.join(u' '), QStringLiteral("sgBaza bEdycja bDodajKopie bUsun bDodaj bSortuj lbEksportImport bTabela "
+                                               "bKlony lbWyszukaj bWGore bWDol bZamknij"));
+    grid->setFocus();
     qel::ScriptedPrompts script;
     script.answer(qel::mrCancel).answerText(QStringLiteral("kowal"));
     // Down selects the next record, Enter edits it.
