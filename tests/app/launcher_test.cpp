@@ -31,6 +31,7 @@
 #include <QProcess>
 #include <QScreen>
 #include <QTest>
+#include <QContextMenuEvent>
 #include <QTimer>
 #include <gtest/gtest.h>
 
@@ -241,8 +242,15 @@ TEST(Launcher, KeyboardReachesAndOpensTheEntries)
     EXPECT_TRUE(w.mainMenu()->isVisible());
     w.mainMenu()->hide();
     QTest::keyClick(QApplication::focusWidget(), Qt::Key_Tab);
+    // The menu key on an entry (the platform turns it into this event) opens
+    // the launcher area's menu.
+    QWidget* entry = QApplication::focusWidget();
+    QContextMenuEvent menuKey(QContextMenuEvent::Keyboard, QPoint(5, 5), entry->mapToGlobal(QPoint(5, 5)));
+    QApplication::sendEvent(entry, &menuKey);
+    EXPECT_TRUE(w.mainMenu()->isVisible());
+    w.mainMenu()->hide();
     qel::ScriptedPrompts script;
-    QTest::keyClick(QApplication::focusWidget(), Qt::Key_Return);
+    QTest::keyClick(entry, Qt::Key_Return);
     ASSERT_EQ(script.asked().size(), 1);
     EXPECT_EQ(script.asked()[0].kind, qel::Prompt::Kind::Window);
     EXPECT_EQ(script.asked()[0].text, QStringLiteral("TeKalkulatorOdsetkowy"));
