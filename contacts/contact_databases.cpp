@@ -65,6 +65,6 @@ void OpenContactDatabases()
 {
     RegisterContactClasses();
     qel::ShowProgressNote(QStringLiteral("Odczytuję bazy użytkowników i kontrahentów..."));
-    qel::ConstructDatabase(Users().list, qel::dbUsers, Users().path);
-    qel::ConstructDatabase(Contractors().list, qel::dbContractors, Contractors().path);
+    qel::ConstructDatabasePair(Users().list, qel::dbUsers, Users().path, Contractors().list, qel::dbContractors,
+                               Contractors().path);
 }

@@ -16,5 +16,5 @@ tQelItem* CurrentContractor();
 void SetCurrentContractor(tQelItem* item);
 
 // Start-up: constructs both databases (each resolves, reads or offers to create
-// its file), announced in the progress window.
+// its file; both files are read at once), announced in the progress window.
 void OpenContactDatabases();

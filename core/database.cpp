@@ -25,6 +25,9 @@
 #include <QStandardPaths>
 
 #include <array>
+#include <exception>
+#include <thread>
+#include <typeinfo>
 #include <cerrno>
 #include <cstring>
 #include <fcntl.h>
@@ -256,18 +259,30 @@ QString DefaultDatabaseFolder()
     return program;
 }
 
-QString ResolveDatabaseLocation(int index, const QString& currentPath, bool ask)
+namespace {
+
+// Where the registry and the disk put the file, before any search or question.
+QString RecordedDatabasePath(int index, const QString& currentPath)
 {
     const QString id = DatabaseIdentifier(index);
-    const QString defaultName = DatabaseDefaultFileName(index);
     const QString userValue = RegReadValue(kHiveCurrentUser, DatabaseLocationsKey(), id, currentPath);
     const QString value = MapWindowsPath(RegReadValue(kHiveLocalMachine, DatabaseLocationsKey(), id, userValue));
 
     const QFileInfo info(value);
-    const QString fileName = value.isEmpty() || info.fileName().isEmpty() ? defaultName : info.fileName();
+    const QString fileName =
+        value.isEmpty() || info.fileName().isEmpty() ? DatabaseDefaultFileName(index) : info.fileName();
     const QString folder = value.contains(u'/') && FolderExists(info.path()) ? WithTrailingSlash(info.path())
                                                                               : DefaultDatabaseFolder();
-    QString path = folder + fileName;
+    return folder + fileName;
+}
+
+}  // namespace
+
+QString ResolveDatabaseLocation(int index, const QString& currentPath, bool ask)
+{
+    const QString id = DatabaseIdentifier(index);
+    const QString defaultName = DatabaseDefaultFileName(index);
+    QString path = RecordedDatabasePath(index, currentPath);
 
     if (!QFileInfo(path).isFile() && ask)
         path = SearchForFile(defaultName);
@@ -290,18 +305,26 @@ QString CachedDatabasePath(int index)
     return index >= 0 && index < kDatabaseCount ? PathCache()[index] : QString();
 }
 
-void ConstructDatabase(tQelList& list, int index, QString& path)
+namespace {
+
+// A file read ahead into a list of its own, before its database is set up.
+struct EarlyRead {
+    DatabaseRead read;
+    tQelList items;
+};
+
+// ConstructDatabase once the file's place is known; `early` is used when it
+// holds that very file.
+void SetUpDatabase(tQelList& list, int index, const QString& path, EarlyRead* early)
 {
-    if (list.constructed)
-        return;
-    CursorScope cursor(crRead);
-    list.databaseIndex = static_cast<quint8>(index);
-    path = ResolveDatabaseLocation(index, path, true);
     const bool reference = IsReferenceDatabase(index);
     if (QFileInfo::exists(path)) {
         if (reference) {
             list.fileName = path;
             list.notLoaded = true;
+        } else if (early && early->read.path == path) {
+            list.TakeItemsFrom(early->items);
+            list.FinishLoad(early->read);
         } else {
             list.LoadFromFile(path, false);
         }
@@ -330,6 +353,64 @@ void ConstructDatabase(tQelList& list, int index, QString& path)
     if (!registry.contains(&list))
         registry.append(&list);
     list.constructed = true;
+}
+
+void ConstructDatabase(tQelList& list, int index, QString& path, EarlyRead* early)
+{
+    if (list.constructed)
+        return;
+    CursorScope cursor(crRead);
+    list.databaseIndex = static_cast<quint8>(index);
+    path = ResolveDatabaseLocation(index, path, true);
+    SetUpDatabase(list, index, path, early);
+}
+
+}  // namespace
+
+void ConstructDatabase(tQelList& list, int index, QString& path)
+{
+    ConstructDatabase(list, index, path, nullptr);
+}
+
+void ConstructDatabasePair(tQelList& first, int firstIndex, QString& firstPath, tQelList& second,
+                           int secondIndex, QString& secondPath)
+{
+    // The early read decodes into a plain list, and reference databases wait for their first use.
+    const bool plain = typeid(first) == typeid(tQelList) && typeid(second) == typeid(tQelList);
+    if (!plain || first.constructed || second.constructed || IsReferenceDatabase(firstIndex) ||
+        IsReferenceDatabase(secondIndex)) {
+        ConstructDatabase(first, firstIndex, firstPath);
+        ConstructDatabase(second, secondIndex, secondPath);
+        return;
+    }
+    CursorScope cursor(crRead);
+    first.databaseIndex = static_cast<quint8>(firstIndex);
+    firstPath = ResolveDatabaseLocation(firstIndex, firstPath, true);
+    EarlyRead firstEarly;
+    EarlyRead secondEarly;
+    // The second file is read ahead only where finding it asks nothing: then
+    // the user meets every message and question in the order of one database
+    // set up after the other.
+    const QString secondGuess = RecordedDatabasePath(secondIndex, secondPath);
+    if (QFileInfo(firstPath).isFile() && QFileInfo(secondGuess).isFile()) {
+        firstEarly.items.wideCounts = first.wideCounts;
+        secondEarly.items.wideCounts = second.wideCounts;
+        std::exception_ptr failure;
+        {
+            std::jthread reader([&] {
+                try {
+                    firstEarly.read = ReadDatabaseFile(firstPath, firstEarly.items);
+                } catch (...) {
+                    failure = std::current_exception();
+                }
+            });
+            secondEarly.read = ReadDatabaseFile(secondGuess, secondEarly.items);
+        }
+        if (failure)
+            std::rethrow_exception(failure);
+    }
+    SetUpDatabase(first, firstIndex, firstPath, &firstEarly);
+    ConstructDatabase(second, secondIndex, secondPath, &secondEarly);
 }
 
 const QList<tQelList*>& UserDatabases()
@@ -433,6 +514,32 @@ QString LastDatabaseError()
     return LastError();
 }
 
+DatabaseRead ReadDatabaseFile(const QString& path, tQelList& into)
+{
+    DatabaseRead read;
+    read.path = path;
+    // Opened here rather than by QFile to learn why it failed.
+    const int fd = ::open(QFile::encodeName(path).constData(), O_RDONLY | O_CLOEXEC);
+    QFile file;
+    if (fd < 0 || !file.open(fd, QIODevice::ReadOnly, QFileDevice::AutoCloseHandle)) {
+        read.openFailure = errno;
+        read.unopened = true;
+        if (fd >= 0)
+            ::close(fd);
+        return read;
+    }
+    tQelStream stream(file.readAll());
+    file.close();
+    stream.wideCounts = into.wideCounts;
+    try {
+        into.LoadFromStream(stream);
+    } catch (const EqelException& e) {
+        read.damaged = true;
+        read.damage = e.message();
+    }
+    return read;
+}
+
 }  // namespace qel
 
 using namespace qel;
@@ -444,36 +551,32 @@ bool tQelList::LoadFromFile(const QString& path, bool onlyIfEmpty)
     LastError().clear();
     if (!QFileInfo::exists(path))
         return false;
-    // Opened here rather than by QFile to learn why it failed.
-    const int fd = ::open(QFile::encodeName(path).constData(), O_RDONLY | O_CLOEXEC);
-    QFile file;
-    if (fd < 0 || !file.open(fd, QIODevice::ReadOnly, QFileDevice::AutoCloseHandle)) {
-        const int failure = errno;
-        if (fd >= 0)
-            ::close(fd);
+    return FinishLoad(ReadDatabaseFile(path, *this));
+}
+
+bool tQelList::FinishLoad(const DatabaseRead& read)
+{
+    const QString& path = read.path;
+    LastError().clear();
+    if (read.unopened) {
         // The name stays so that a save says why it cannot go there instead of
         // doing nothing.
         fileName = path;
         fileUnread = true;
         LastError() = QStringLiteral("Nie mogę odczytać pliku %1: %2.")
-                          .arg(path, failure == EACCES || failure == EPERM
+                          .arg(path, read.openFailure == EACCES || read.openFailure == EPERM
                                          ? QStringLiteral("brak uprawnień do odczytu")
-                                         : QString::fromLocal8Bit(std::strerror(failure)));
+                                         : QString::fromLocal8Bit(std::strerror(read.openFailure)));
         ShowMessage(LastError() + QStringLiteral("\r\nDanych z tego pliku nie widać w programie. Zmian, które "
                                                  "wprowadzisz, nie zapiszę do tego pliku, tylko do awaryjnej kopii "
                                                  "zapasowej obok niego. Sprawdź uprawnienia do pliku i uruchom "
                                                  "program ponownie."));
         return false;
     }
-    tQelStream stream(file.readAll());
-    file.close();
-    stream.wideCounts = wideCounts;
-    try {
-        LoadFromStream(stream);
-    } catch (const EqelException& e) {
-        LastError() = e.message();
+    if (read.damaged) {
+        LastError() = read.damage;
         ShowMessage(QStringLiteral("Plik istnieje, ale nie mogę go otworzyć! Tworzę awaryjną kopię zapasową.\r\n") +
-                    e.message());
+                    read.damage);
         // With the damaged file kept aside, saves may replace it with what
         // could be read; without that copy they must not.
         const bool copied = CopyUnreadableFile(path);

@@ -51,6 +51,25 @@ QString CachedDatabasePath(int index);
 // missing file, and enters it in the registries of open databases. Runs once a list.
 void ConstructDatabase(tQelList& list, int index, QString& path);
 
+// Two user databases set up as ConstructDatabase would one after the other, but
+// with both files read and decoded at once, the first on a thread of its own.
+// Everything the user sees happens on this thread, in the same order.
+void ConstructDatabasePair(tQelList& first, int firstIndex, QString& firstPath, tQelList& second,
+                           int secondIndex, QString& secondPath);
+
+// What reading a database file found, held until the user can be told.
+struct DatabaseRead {
+    QString path;
+    bool unopened = false;
+    int openFailure = 0;  // errno when unopened
+    bool damaged = false;
+    QString damage;  // why the bytes are not a whole list
+};
+
+// Reads and decodes a file into a list: nothing else is touched and nothing
+// is shown, so it may run on any thread while no other thread uses `into`.
+DatabaseRead ReadDatabaseFile(const QString& path, tQelList& into);
+
 const QList<tQelList*>& UserDatabases();
 const QList<tQelList*>& ReferenceDatabases();
 tQelList* FindOpenDatabase(int index);  // user databases first

@@ -6,6 +6,7 @@
 
 #include <algorithm>
 #include <memory>
+#include <utility>
 
 namespace qel {
 namespace {
@@ -16,6 +17,8 @@ struct RegistryEntry {
     PersistentFactory factory;
 };
 
+// Filled at start-up before any file is read, then only looked up, so that
+// files may be decoded on any thread.
 QList<RegistryEntry>& Registry()
 {
     static QList<RegistryEntry> registry;
@@ -33,7 +36,7 @@ void RegisterQelClass(const QString& className, PersistentFactory factory, int t
 
 const PersistentFactory* FindQelClass(int typeNumber)
 {
-    for (const auto& entry : Registry())
+    for (const auto& entry : std::as_const(Registry()))
         if (entry.typeNumber == typeNumber)
             return &entry.factory;
     return nullptr;
@@ -41,7 +44,7 @@ const PersistentFactory* FindQelClass(int typeNumber)
 
 int FindQelTypeNumber(const QString& className)
 {
-    for (const auto& entry : Registry())
+    for (const auto& entry : std::as_const(Registry()))
         if (entry.className == className)
             return entry.typeNumber;
     return 0;
@@ -49,7 +52,7 @@ int FindQelTypeNumber(const QString& className)
 
 QString QelClassNameOf(int typeNumber)
 {
-    for (const auto& entry : Registry())
+    for (const auto& entry : std::as_const(Registry()))
         if (entry.typeNumber == typeNumber)
             return entry.className;
     return {};
@@ -125,6 +128,14 @@ void tQelList::Add(qel::Persistent* item)
 {
     Grow(static_cast<int>(items_.size()) + 1);
     items_.append(item);
+}
+
+void tQelList::TakeItemsFrom(tQelList& other)
+{
+    items_.reserve(items_.size() + other.items_.size());
+    for (qel::Persistent* item : std::as_const(other.items_))
+        Add(item);
+    other.items_.clear();
 }
 
 void tQelList::Insert(int index, qel::Persistent* item)

@@ -36,6 +36,8 @@ QString QelClassNameOf(int typeNumber);
 // The contact record (4021) is registered by RegisterContactClasses().
 void RegisterPersistentClasses();
 
+struct DatabaseRead;  // database.h
+
 }  // namespace qel
 
 #define QEL_CLASS(Name) \
@@ -92,6 +94,7 @@ public:
     void Delete(int index);  // frees the item
     qel::Persistent* Extract(int index);  // hands the item back to the caller
     int IndexOf(const qel::Persistent* item) const;
+    void TakeItemsFrom(tQelList& other);  // appends all of other's items, leaving it empty
     void Sort(const std::function<bool(const qel::Persistent*, const qel::Persistent*)>& less);
 
     virtual void EnsureLoaded();
@@ -116,6 +119,9 @@ public:
 
     // The file operations of a database (database.cpp).
     bool LoadFromFile(const QString& path, bool onlyIfEmpty);
+    // The part of a load that the user sees, once the file has been read
+    // (perhaps on another thread): messages, the copy of a damaged file, stamps.
+    bool FinishLoad(const qel::DatabaseRead& read);
     bool SaveToFile(const QString& path, bool makeBackup);
     bool EmergencyCopy(const QString& path);
     bool ExportToTextFile(const QString& path, QChar separator);

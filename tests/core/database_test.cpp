@@ -1,6 +1,7 @@
 #include "core/database.h"
 #include "core/generic_items.h"
 #include "core/interaction.h"
+#include "core/session.h"
 #include "core/settings.h"
 #include "file_permissions.h"
 #include "platform/atomic_file.h"
@@ -542,5 +543,107 @@ TEST_F(Database, SaveAllSavesEveryUserDatabase)
     EXPECT_EQ(back.Count(), 7);
     EXPECT_TRUE(users.Save());
 }
+
+// The state of one file before two databases are set up together.
+enum class FileState { Missing, Whole, Damaged };
+
+struct PairCase {
+    const char* name;
+    FileState users;
+    FileState contractors;
+};
+
+class DatabasePair : public Database, public ::testing::WithParamInterface<PairCase> {
+protected:
+    // Lays both files out afresh; the counts differ so that the messages about
+    // damage differ too.
+    static void Lay(FileState state, int index, int count)
+    {
+        const QString path = InProgramFolder(qel::DatabaseDefaultFileName(index));
+        QFile::remove(path);
+        const QByteArray whole = ListBytes(count);
+        if (state == FileState::Whole) {
+            ASSERT_TRUE(WriteFileBytes(path, whole));
+        } else if (state == FileState::Damaged) {
+            ASSERT_TRUE(WriteFileBytes(path, whole.left(whole.size() - 7)));
+        }
+    }
+
+    struct Outcome {
+        QStringList asked;
+        int users = -1;
+        int contractors = -1;
+        bool usersUnread = false;
+        bool contractorsUnread = false;
+    };
+
+    // One start in a session of its own, with the databases set up together or
+    // one after the other.
+    Outcome Start(bool together)
+    {
+        Lay(GetParam().users, qel::dbUsers, 3);
+        Lay(GetParam().contractors, qel::dbContractors, 5);
+        qel::SessionScope session;
+        qel::ScriptedPrompts script;
+        tQelList users;
+        tQelList contractors;
+        QString usersPath;
+        QString contractorsPath;
+        if (together) {
+            qel::ConstructDatabasePair(users, qel::dbUsers, usersPath, contractors, qel::dbContractors,
+                                       contractorsPath);
+        } else {
+            qel::ConstructDatabase(users, qel::dbUsers, usersPath);
+            qel::ConstructDatabase(contractors, qel::dbContractors, contractorsPath);
+        }
+        Outcome o;
+        for (const qel::Prompt& p : script.asked())
+            o.asked << p.text + u'|' + p.detail + u'|' + p.key;
+        o.users = users.LoadedCount();
+        o.contractors = contractors.LoadedCount();
+        o.usersUnread = users.fileUnread;
+        o.contractorsUnread = contractors.fileUnread;
+        EXPECT_TRUE(users.constructed && contractors.constructed);
+        EXPECT_EQ(users.fileName, usersPath);
+        EXPECT_EQ(contractors.fileName, contractorsPath);
+        EXPECT_EQ(qel::UserDatabases(), (QList<tQelList*>{&users, &contractors}));
+        return o;
+    }
+};
+
+// Read at once, the two databases end as when read one after the other, and
+// the user hears of them in the same order.
+TEST_P(DatabasePair, EndsAndSpeaksAsOneAfterTheOther)
+{
+    const Outcome alone = Start(false);
+    const Outcome together = Start(true);
+    EXPECT_EQ(together.asked, alone.asked);
+    EXPECT_EQ(together.users, alone.users);
+    EXPECT_EQ(together.contractors, alone.contractors);
+    EXPECT_EQ(together.usersUnread, alone.usersUnread);
+    EXPECT_EQ(together.contractorsUnread, alone.contractorsUnread);
+    if (GetParam().users == FileState::Whole) {
+        EXPECT_EQ(together.users, 3);
+    }
+    if (GetParam().contractors == FileState::Whole) {
+        EXPECT_EQ(together.contractors, 5);
+    }
+    if (GetParam().users == FileState::Damaged && GetParam().contractors == FileState::Damaged) {
+        ASSERT_EQ(together.asked.size(), 2);
+        for (const QString& text : together.asked)
+            EXPECT_TRUE(text.startsWith(QStringLiteral("Plik istnieje, ale nie mogę go otworzyć!")));
+        EXPECT_NE(together.asked[0], together.asked[1]);
+    }
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Database, DatabasePair,
+    ::testing::Values(PairCase{"BothWhole", FileState::Whole, FileState::Whole},
+                      PairCase{"BothDamaged", FileState::Damaged, FileState::Damaged},
+                      PairCase{"DamagedThenWhole", FileState::Damaged, FileState::Whole},
+                      PairCase{"DamagedThenMissing", FileState::Damaged, FileState::Missing},
+                      PairCase{"MissingThenDamaged", FileState::Missing, FileState::Damaged},
+                      PairCase{"BothMissing", FileState::Missing, FileState::Missing}),
+    [](const ::testing::TestParamInfo<PairCase>& info) { return std::string(info.param.name); });
 
 }  // namespace
