@@ -1,7 +1,10 @@
 #include "app/startup.h"
+#include "contacts/contact_databases.h"
+#include "contacts/contact_item.h"
 #include "core/app_state.h"
 #include "core/database.h"
 #include "core/interaction.h"
+#include "core/qel_stream.h"
 #include "core/session.h"
 #include "dialogs/warning_dialog.h"
 #include "core/settings.h"
@@ -14,6 +17,7 @@
 #include <QCoreApplication>
 #include <QDir>
 #include <QFile>
+#include <QFileInfo>
 #include <QProcess>
 #include <QPushButton>
 #include <QScreen>
@@ -164,6 +168,83 @@ TEST_F(StartupTest, FirstStartSaysWhatEachAnswerDoesThenTheLauncherIsCentred)
     const QRect frame = r.launcher->frameGeometry();
     EXPECT_LE(std::abs(frame.center().x() - area.center().x()), 1);
     EXPECT_LE(std::abs(frame.center().y() - area.center().y()), 1);
+}
+
+// A contacts file of records named after the prefix, as a save writes it.
+QByteArray ContactsFile(const QString& prefix, int count)
+{
+    qel::RegisterPersistentClasses();
+    RegisterContactClasses();
+    tQelList list;
+    for (int k = 0; k < count; ++k) {
+        auto* item = new tQelItem;
+        item->dane.Set(TDane::Field::Id, prefix + QString::number(k));
+        item->dane.Set(TDane::Field::Nazwa, prefix + QStringLiteral(" Łęcki ") + QString::number(k));
+        list.Add(item);
+    }
+    tQelStream stream;
+    list.SaveToStream(stream);
+    return stream.Data();
+}
+
+QString ContactsPath(int index)
+{
+    return qel::ProgramFolder() + u'/' + qel::DatabaseDefaultFileName(index);
+}
+
+QString IdAt(tQelList& list, int k)
+{
+    return static_cast<tQelItem*>(list.ItemAt(k))->dane[TDane::Field::Id];
+}
+
+TEST_F(StartupTest, BothContactFilesAreLoaded)
+{
+    qel::SessionScope session;
+    ASSERT_TRUE(WriteFileBytes(ContactsPath(qel::dbUsers), ContactsFile(QStringLiteral("UŻ"), 40)));
+    ASSERT_TRUE(WriteFileBytes(ContactsPath(qel::dbContractors), ContactsFile(QStringLiteral("KŁ"), 70)));
+    qel::ScriptedPrompts script;
+    StartupResult r = RunStartup({});
+    ASSERT_TRUE(r.launcher);
+    EXPECT_EQ(CountAsked(script, QStringLiteral("Plik istnieje")), 0);
+    EXPECT_EQ(CountAsked(script, QStringLiteral("Nie powiodła się inicjalizacja")), 0);
+    ASSERT_EQ(Uzytkownicy().LoadedCount(), 40);
+    ASSERT_EQ(Kontrahenci().LoadedCount(), 70);
+    EXPECT_EQ(IdAt(Uzytkownicy(), 0), QStringLiteral("UŻ0"));
+    EXPECT_EQ(IdAt(Uzytkownicy(), 39), QStringLiteral("UŻ39"));
+    EXPECT_EQ(IdAt(Kontrahenci(), 69), QStringLiteral("KŁ69"));
+    for (tQelList* list : {&Uzytkownicy(), &Kontrahenci()}) {
+        EXPECT_TRUE(list->constructed);
+        EXPECT_FALSE(list->fileUnread);
+        EXPECT_EQ(list->fileSize, QFileInfo(list->fileName).size());
+    }
+    EXPECT_EQ(Uzytkownicy().fileName, ContactsPath(qel::dbUsers));
+    EXPECT_EQ(Kontrahenci().fileName, ContactsPath(qel::dbContractors));
+    EXPECT_TRUE(qel::UserDatabases().contains(&Uzytkownicy()));
+    EXPECT_TRUE(qel::UserDatabases().contains(&Kontrahenci()));
+}
+
+TEST_F(StartupTest, BothDamagedContactFilesAreReportedUsersFirst)
+{
+    qel::SessionScope session;
+    // The users' file announces a negative count, the contractors' one stops short.
+    ASSERT_TRUE(WriteFileBytes(ContactsPath(qel::dbUsers), QByteArray::fromHex("fbff00000000")));
+    const QByteArray contractors = ContactsFile(QStringLiteral("KŁ"), 3);
+    ASSERT_TRUE(WriteFileBytes(ContactsPath(qel::dbContractors), contractors.left(contractors.size() - 9)));
+    qel::ScriptedPrompts script;
+    StartupResult r = RunStartup({});
+    ASSERT_TRUE(r.launcher);
+    QStringList damaged;
+    for (const qel::Prompt& p : script.asked())
+        if (p.text.startsWith(QStringLiteral("Plik istnieje, ale nie mogę go otworzyć!")))
+            damaged << p.text + p.detail;
+    ASSERT_EQ(damaged.size(), 2);
+    EXPECT_TRUE(damaged[0].contains(QStringLiteral("ujemna liczba pozycji listy (-5")));
+    EXPECT_TRUE(damaged[1].contains(QStringLiteral("brakuje danych")));
+    // What could be read stays, and the copies beside the files let saves go ahead.
+    EXPECT_EQ(Uzytkownicy().LoadedCount(), 0);
+    EXPECT_EQ(Kontrahenci().LoadedCount(), 2);
+    EXPECT_FALSE(Uzytkownicy().fileUnread);
+    EXPECT_FALSE(Kontrahenci().fileUnread);
 }
 
 TEST_F(StartupTest, SecondCopyAsksAndStaleMarkDoesNot)
