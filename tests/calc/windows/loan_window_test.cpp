@@ -7,6 +7,7 @@
 #include "core/session.h"
 #include "platform/cp1250.h"
 #include "platform/desktop_open.h"
+#include "pdf_text.h"
 #include "platform/mail_program.h"
 #include "print/print_settings.h"
 #include "print/windows/print_job.h"
@@ -15,7 +16,6 @@
 
 #include <gtest/gtest.h>
 
-#include <QProcess>
 #include <QRegularExpression>
 #include <QTableWidget>
 
@@ -209,18 +209,6 @@ TEST_F(LoanWindowTest, SavesTheTextInWindows1250)
     const QByteArray bytes = ReadFileBytes(path);
     EXPECT_EQ(qel::DecodeCp1250(bytes), w->loanInfoText() + QStringLiteral("\r\n") + w->scheduleText());
     EXPECT_TRUE(bytes.contains("Ilo\x9C\xE6 rat: 12\r\n"));
-}
-
-// The pages of a PDF as poppler reads them back.
-QStringList PdfPages(const QString& path)
-{
-    QProcess pdftotext;
-    pdftotext.start(QStringLiteral("pdftotext"), {QStringLiteral("-layout"), path, QStringLiteral("-")});
-    EXPECT_TRUE(pdftotext.waitForFinished(30000));
-    QStringList pages = QString::fromUtf8(pdftotext.readAllStandardOutput()).split(u'\f');
-    if (!pages.isEmpty() && pages.last().trimmed().isEmpty())
-        pages.removeLast();
-    return pages;
 }
 
 // Answers the printer dialog with a PDF file and gives back its pages.

@@ -5,6 +5,7 @@
 #include "controls/user_data_grid.h"
 #include "core/interaction.h"
 #include "core/session.h"
+#include "pdf_text.h"
 #include "platform/mail_program.h"
 #include "print/print_settings.h"
 #include "print/windows/print_job.h"
@@ -14,7 +15,6 @@
 #include <gtest/gtest.h>
 
 #include <QPlainTextEdit>
-#include <QProcess>
 
 #include <memory>
 
@@ -148,10 +148,7 @@ TEST_F(TechnicalContactWindowTest, PrintsTheMessageForPostOrFax)
     EXPECT_EQ(prompts.asked()[0].text, QStringLiteral("Wiadomość dla QEL"));
     EXPECT_TRUE(prompts.asked()[1].text.contains(QStringLiteral("Wyślij wydruk do QEL faksem lub pocztą.")));
     EXPECT_EQ(w->result(), QDialog::Accepted);
-    QProcess pdftotext;
-    pdftotext.start(QStringLiteral("pdftotext"), {pdf, QStringLiteral("-")});
-    ASSERT_TRUE(pdftotext.waitForFinished(30000));
-    const QString text = QString::fromUtf8(pdftotext.readAllStandardOutput());
+    const QString text = PdfText(pdf);
     EXPECT_TRUE(text.contains(QStringLiteral("faks"))) << text.toStdString();
     EXPECT_TRUE(text.contains(QStringLiteral("Treść wiadomości:")));
     EXPECT_TRUE(text.contains(QStringLiteral("Żółtowska")));

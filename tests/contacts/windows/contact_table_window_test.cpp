@@ -2,6 +2,7 @@
 #include "contacts/windows/contact_list_window.h"
 #include "contacts/windows/contact_table_window.h"
 #include "core/messages.h"
+#include "pdf_text.h"
 #include "platform/cp1250.h"
 #include "print/print_settings.h"
 #include "print/windows/print_job.h"
@@ -15,7 +16,6 @@
 #include <QFile>
 #include <QLabel>
 #include <QMenu>
-#include <QProcess>
 #include <QTableView>
 #include <QTextStream>
 
@@ -156,10 +156,7 @@ TEST_F(TableWindow, PrintsTheRowsWithRecords)
     window.findChild<QAction*>(QStringLiteral("miDrukuj"))->trigger();
     ASSERT_FALSE(script.asked().isEmpty());
     EXPECT_EQ(script.asked()[0].text, U("Kontrahenci"));
-    QProcess pdftotext;
-    pdftotext.start(QStringLiteral("pdftotext"), {pdf, QStringLiteral("-")});
-    ASSERT_TRUE(pdftotext.waitForFinished(30000));
-    const QString text = QString::fromUtf8(pdftotext.readAllStandardOutput());
+    const QString text = PdfText(pdf);
     EXPECT_TRUE(text.contains(U("Łódź"))) << text.toStdString();
     EXPECT_TRUE(text.contains(U("Kontrahenci")));
     EXPECT_EQ(text.count(U("KOW")), 1);

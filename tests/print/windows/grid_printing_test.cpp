@@ -2,12 +2,12 @@
 
 #include "core/interaction.h"
 #include "core/session.h"
+#include "pdf_text.h"
 #include "platform/paths.h"
 #include "preview_capture.h"
 #include "print/print_settings.h"
 #include "scratch_home.h"
 
-#include <QProcess>
 #include <QStandardItemModel>
 
 #include <gtest/gtest.h>
@@ -32,18 +32,6 @@ protected:
     QStandardItemModel grid;
     const QStringList title{QStringLiteral("Dziennik"), QStringLiteral("grudzień 2002")};
 };
-
-// The pages of a PDF as poppler reads their text.
-QStringList PdfPages(const QString& path)
-{
-    QProcess pdftotext;
-    pdftotext.start(QStringLiteral("pdftotext"), {QStringLiteral("-layout"), path, QStringLiteral("-")});
-    EXPECT_TRUE(pdftotext.waitForFinished(30000));
-    QStringList pages = QString::fromUtf8(pdftotext.readAllStandardOutput()).split(u'\f');
-    if (!pages.isEmpty() && pages.last().trimmed().isEmpty())
-        pages.removeLast();
-    return pages;
-}
 
 TEST_F(GridPrintingTest, PreviewAndPdfGiveTheSamePagesWithTheHeaderOnEach)
 {
