@@ -6,14 +6,13 @@
 #include "contacts/windows/contact_picker_window.h"
 #include "contacts/windows/contact_table_window.h"
 #include "contractors_fixture.h"
-#include "core/interaction.h"
+#include "scratch_home_main.h"
 
 #include <benchmark/benchmark.h>
 
 #include <QApplication>
 #include <QLineEdit>
 #include <QPixmap>
-#include <QTemporaryDir>
 
 namespace {
 
@@ -72,17 +71,9 @@ BENCHMARK(BM_OpenTableWindow)->Unit(benchmark::kMillisecond);
 
 int main(int argc, char** argv)
 {
-    QTemporaryDir home;
-    qputenv("QEL_HOME", home.path().toLocal8Bit());
-    if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM"))
-        qputenv("QT_QPA_PLATFORM", "offscreen");
-    QApplication app(argc, argv);
-    qel::ScriptedPrompts script;
     tQelList contractors;
-    FillContractors(contractors, tQelList::kMaxNormalCount);
-    g_contractors = &contractors;
-    benchmark::Initialize(&argc, argv);
-    benchmark::RunSpecifiedBenchmarks();
-    benchmark::Shutdown();
-    return 0;
+    return RunFileBenchmarks<QApplication>(argc, argv, [&](const QString&) {
+        FillContractors(contractors, tQelList::kMaxNormalCount);
+        g_contractors = &contractors;
+    });
 }
