@@ -1,4 +1,4 @@
-#include "../contractors_fixture.h"
+#include "contractors_fixture.h"
 #include "contacts/windows/contact_list_window.h"
 #include "contacts/windows/contact_table_window.h"
 #include "core/messages.h"

@@ -1,6 +1,6 @@
 #include "rates/windows/file_transfer_window.h"
 
-#include "../rates_fixture.h"
+#include "rates_fixture.h"
 #include "core/database.h"
 #include "core/messages.h"
 #include "core/settings.h"

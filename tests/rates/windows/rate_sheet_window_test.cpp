@@ -1,6 +1,6 @@
 #include "rates/windows/rate_sheet_window.h"
 
-#include "../rates_fixture.h"
+#include "rates_fixture.h"
 #include "core/settings.h"
 #include "local_http_server.h"
 #include "platform/profile.h"
