@@ -44,3 +44,51 @@ INSTANTIATE_TEST_SUITE_P(
                     "%Nie udało się przekazać numeru programowi do dzwonienia."}));
 
 }  // namespace
+
+namespace {
+
+struct SafetyCase {
+    const char* url;
+    bool safe;
+};
+
+class AddressSafety : public ::testing::TestWithParam<SafetyCase> {};
+
+// A record of a shared file may hold anything: only what an address claims to
+// be reaches the desktop; anything else is refused in Polish, nothing started.
+TEST_P(AddressSafety, OnlyWebMailAndNumbersReachTheDesktop)
+{
+    const SafetyCase& c = GetParam();
+    qel::RecordedDesktop desktop;
+    QString error;
+    try {
+        qel::OpenAddressOrRaise(QString::fromUtf8(c.url));
+    } catch (const EQelError& e) {
+        error = e.message();
+    }
+    EXPECT_EQ(qel::IsSafeDesktopAddress(QString::fromUtf8(c.url)), c.safe);
+    if (c.safe) {
+        EXPECT_EQ(error, QString());
+        EXPECT_EQ(desktop.urls(), QStringList{QString::fromUtf8(c.url)});
+    } else {
+        EXPECT_TRUE(error.startsWith(QStringLiteral("%Nie otworzę adresu „"))) << error.toStdString();
+        EXPECT_TRUE(desktop.urls().isEmpty());
+    }
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Addresses, AddressSafety,
+    ::testing::Values(SafetyCase{"https://www.qel.pl/cennik?x=1#a", true}, SafetyCase{"HTTP://WWW.QEL.PL", true},
+                      SafetyCase{"mailto:jan.kowalski+biuro@firma-x.com.pl", true},
+                      SafetyCase{"tel:+48221234567", true}, SafetyCase{"tel:221234567", true},
+                      SafetyCase{"file:///home/ala/.local/share/applications/x.desktop", false},
+                      SafetyCase{"javascript:alert(1)", false}, SafetyCase{"smb://serwer/udzial", false},
+                      SafetyCase{"http:/www.qel.pl", false}, SafetyCase{"https://", false},
+                      SafetyCase{"http://www.qel.pl/a b", false}, SafetyCase{"http://www.qel.pl\n", false},
+                      SafetyCase{"mailto:", false}, SafetyCase{"mailto:a@b", false},
+                      SafetyCase{"mailto:jan@firma.pl?attach=/etc/passwd", false},
+                      SafetyCase{"mailto:jan@firma.pl,ewa@firma.pl", false}, SafetyCase{"tel:22 123 45 67", false},
+                      SafetyCase{"tel:", false}, SafetyCase{"tel:*100#", false}, SafetyCase{"www.qel.pl", false},
+                      SafetyCase{"", false}));
+
+}  // namespace
