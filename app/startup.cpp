@@ -15,6 +15,7 @@
 #include "core/qel_object.h"
 #include "core/session.h"
 #include "core/settings.h"
+#include "core/stored_paths.h"
 #include "dialogs/window_placement.h"
 #include "dialogs/window_prompts.h"
 #include "platform/app_identity.h"
@@ -176,12 +177,16 @@ StartupResult RunStartup(const QStringList& arguments)
     if (!SingleInstanceCheck(identity))
         return Stop();
 
+    // Paths stored by an earlier build, before anything reads them.
+    qel::RebaseStoredPaths();
+
     // 5-6. Help file, hourglass, money and date conventions.
     QCoreApplication::instance()->setProperty("helpFile", qel::HelpFile());
     qel::ShowHourglass();
 
     // 7. Where the program lives.
-    if (!qel::RegWriteString(qel::kHiveLocalMachine, kPathsKey, identity.productName, ExecutablePath()))
+    if (!qel::RegWriteString(qel::kHiveLocalMachine, kPathsKey, identity.productName,
+                             qel::StoredPath(ExecutablePath())))
         qel::ShowRegistryFailure(qel::LastRegistryError());
 
     // 9. Shortcuts after installation.

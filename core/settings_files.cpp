@@ -34,7 +34,7 @@ QString AuxiliaryFile(const QString& section, const QString& fileName)
     QString path = MapWindowsPath(IniReadString(ini, section, kPlik, fallback));
     if (path.isEmpty())
         path = fallback;
-    IniWriteString(ini, section, kPlik, path);
+    IniWriteString(ini, section, kPlik, StoredPath(path));
     Resolved().insert(cacheKey, path);
     return path;
 }
@@ -101,7 +101,7 @@ QString HelpFile()
             path = FindFileBelow({DriveRoot(u'c')}, QStringLiteral("qel.hlp"), kHelpSearchDepth, kHelpSearchFolders,
                                  kHelpSearchMilliseconds);
         if (!path.isEmpty())
-            IniWriteString(ini, section, kPlik, path);
+            IniWriteString(ini, section, kPlik, StoredPath(path));
     }
     Resolved().insert(cacheKey, path);
     return path;

@@ -565,9 +565,9 @@ TEST_F(Contacts, FirstStartCreatesBothFilesAndRecordsTheirPaths)
     EXPECT_EQ(ReadFileBytes(users), QByteArray::fromHex("000000000000"));
     EXPECT_EQ(ReadFileBytes(contractors), QByteArray::fromHex("000000000000"));
     EXPECT_EQ(qel::RegReadValue(qel::kHiveCurrentUser, QStringLiteral("Software\\QEL\\ścieżki"),
-                                QStringLiteral("tts_Uzytkownicy")), users);
+                                QStringLiteral("tts_Uzytkownicy")), qel::StoredPath(users));
     EXPECT_EQ(qel::RegReadValue(qel::kHiveCurrentUser, QStringLiteral("Software\\QEL\\ścieżki"),
-                                QStringLiteral("tts_Kontrahenci")), contractors);
+                                QStringLiteral("tts_Kontrahenci")), qel::StoredPath(contractors));
     EXPECT_EQ(qel::FindOpenDatabase(qel::dbContractors), &Kontrahenci());
     EXPECT_EQ(Uzytkownicy().fileName, users);
 }

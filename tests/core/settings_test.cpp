@@ -249,7 +249,7 @@ TEST(Settings, AuxiliaryFiles)
     ScratchHome home;
     const QString ini = qel::QelIniPath();
     EXPECT_EQ(qel::InterestTableFile(), home.file(QStringLiteral("odsetki.dat")));
-    EXPECT_EQ(qel::ReadProfileString(ini, QStringLiteral("Odsetki"), QStringLiteral("Plik")), home.file(QStringLiteral("odsetki.dat")));
+    EXPECT_EQ(qel::ReadProfileString(ini, QStringLiteral("Odsetki"), QStringLiteral("Plik")), QStringLiteral("C:\\odsetki.dat"));
 
     ASSERT_TRUE(qel::WriteProfileString(ini, QStringLiteral("Wyjątki NIP"), QStringLiteral("Plik"), QStringLiteral("c:\\dane\\wyjatki.nip")));
     EXPECT_EQ(qel::NipExceptionsFile(), home.file(QStringLiteral("dane/wyjatki.nip")));
@@ -265,7 +265,8 @@ TEST(Settings, HelpFileIsSearchedOnceAndRemembered)
     ASSERT_TRUE(WriteFileBytes(home.file(QStringLiteral("Program Files/Qel/Pomoc/głębiej/qel.hlp")), "druga"));
     const QString found = qel::HelpFile();
     EXPECT_EQ(found, home.file(QStringLiteral("Program Files/Qel/Pomoc/QEL.HLP")));
-    EXPECT_EQ(qel::ReadProfileString(qel::QelIniPath(), QStringLiteral("Plik Pomocy"), QStringLiteral("Plik")), found);
+    EXPECT_EQ(qel::ReadProfileString(qel::QelIniPath(), QStringLiteral("Plik Pomocy"), QStringLiteral("Plik")),
+              QStringLiteral("C:\\Program Files\\Qel\\Pomoc\\QEL.HLP"));
 }
 
 TEST(Settings, FileSearchIsBounded)
