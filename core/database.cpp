@@ -181,16 +181,36 @@ void Remember(tQelList& list, const QString& path)
     list.fileTime = ToDateTime(info.lastModified());
 }
 
-// "_akz_yymmdd_hhmmss_<n><name>.akz" beside the damaged file.
+// "_akz_yymmdd_hhmmss_<n><name>.akz" beside the damaged file. The number is drawn,
+// and drawn again while that name is taken (two copies in one second, a fixed
+// clock), so a copy is never lost to its name; once the 79 numbers are all taken,
+// the next free one above them.
+QString UnreadableFileCopyName(const QFileInfo& info)
+{
+    const QString stem = WithTrailingSlash(info.absolutePath()) + QStringLiteral("_akz_") +
+                         Now().toString(QStringLiteral("yyMMdd_hhmmss_"));
+    const auto nameWith = [&](int n) { return stem + QString::number(n) + info.fileName() + QStringLiteral(".akz"); };
+    constexpr int kDrawn = 79;
+    const int first = QRandomGenerator::global()->bounded(kDrawn);
+    for (int k = 0; k < kDrawn; ++k) {
+        const QString name = nameWith((first + k) % kDrawn);
+        if (!QFileInfo::exists(name))
+            return name;
+    }
+    int n = kDrawn;
+    while (QFileInfo::exists(nameWith(n)))
+        ++n;
+    return nameWith(n);
+}
+
 bool CopyUnreadableFile(const QString& path)
 {
     const QFileInfo info(path);
-    const QString copy = WithTrailingSlash(info.absolutePath()) + QStringLiteral("_akz_") +
-                         Now().toString(QStringLiteral("yyMMdd_hhmmss_")) +
-                         QString::number(QRandomGenerator::global()->bounded(79)) + info.fileName() +
-                         QStringLiteral(".akz");
-    if (QFile::copy(path, copy))
+    const QString copy = UnreadableFileCopyName(info);
+    if (QFile::copy(path, copy)) {
+        MakeNewFilePrivate(copy);
         return true;
+    }
     ShowMessage(QStringLiteral("Nie udało się wykonać awaryjnej kopii zapasowej!\r\n") + path + QStringLiteral("\r\n") +
                 copy);
     return false;
@@ -291,8 +311,8 @@ QString ResolveDatabaseLocation(int index, const QString& currentPath, bool ask)
     if (!QFileInfo::exists(path) && !FolderExists(QFileInfo(path).path()))
         return path;
 
-    bool written = RegWriteString(kHiveLocalMachine, DatabaseLocationsKey(), id, path);
-    written = RegWriteString(kHiveCurrentUser, DatabaseLocationsKey(), id, path) && written;
+    bool written = RegWriteString(kHiveLocalMachine, DatabaseLocationsKey(), id, StoredPath(path));
+    written = RegWriteString(kHiveCurrentUser, DatabaseLocationsKey(), id, StoredPath(path)) && written;
     if (!written)
         ShowRegistryFailure(LastRegistryError());
     if (index >= 0 && index < kDatabaseCount)
@@ -604,7 +624,7 @@ bool tQelList::SaveToFile(const QString& pathGiven, bool makeBackup)
     const QString noPath = path + QStringLiteral(": taka ścieżka nie istnieje. Zapisanie pliku nie będzie możliwe. ");
     if (folderMissing() &&
         ShowMessage(noPath + QStringLiteral("\r\nCzy mam spróbować utworzyć taką ścieżkę?")) &&
-        QDir().mkpath(QFileInfo(path).absolutePath()))
+        MakeFolder(QFileInfo(path).absolutePath()))
         ShowMessage(QStringLiteral("Ścieżka została utworzona pomyślnie."));
     if (folderMissing() &&
         ShowMessage(noPath + QStringLiteral("\r\nCzy mam spróbować zapisać plik w bieżącym katalogu programu?")))
@@ -676,10 +696,12 @@ bool tQelList::SaveToFile(const QString& pathGiven, bool makeBackup)
 
 bool tQelList::EmergencyCopy(const QString& path)
 {
-    const QString name = path + QStringLiteral(".akz.") + Now().toString(QStringLiteral("yyyyMMdd.hhmmss"));
+    // A second copy within the same second takes a counter rather than failing.
+    const QString base = path + QStringLiteral(".akz.") + Now().toString(QStringLiteral("yyyyMMdd.hhmmss"));
+    QString name = base;
+    for (int n = 2; QFileInfo::exists(name); ++n)
+        name = base + u'-' + QString::number(n);
     try {
-        if (QFileInfo::exists(name))
-            throw EqelException(QStringLiteral("File already exists"));
         tQelStream stream;
         stream.wideCounts = wideCounts;
         SaveToStream(stream);

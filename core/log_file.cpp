@@ -17,8 +17,11 @@ bool AppendLogLine(const QString& path, const QString& text)
     line.replace(QStringLiteral("\r\n"), QStringLiteral(" "));
     line.replace(u'\r', u' ').replace(u'\n', u' ');
     QFile file(path);
+    const bool made = !file.exists();
     if (!file.open(QIODevice::WriteOnly | QIODevice::Append))
         return false;
+    if (made)
+        MakeNewFilePrivate(path);
     const QByteArray bytes = EncodeCp1250(Now().toString(QStringLiteral("dd-MM-yyyy hh:mm:ss")) +
                                           QStringLiteral(" - ") + line + QStringLiteral("\r\n"));
     return file.write(bytes) == bytes.size();

@@ -1,8 +1,8 @@
 #include "platform/atomic_file.h"
 
 #include "platform/clock.h"
+#include "platform/paths.h"
 
-#include <QDir>
 #include <QFile>
 #include <QFileInfo>
 #include <QRandomGenerator>
@@ -63,11 +63,11 @@ bool WriteAll(int fd, const QByteArray& bytes)
 }
 
 // A file beside the target, made new so that nothing else writes to it.
-int CreateBeside(const QByteArray& target, QByteArray& temp)
+int CreateBeside(const QByteArray& target, QByteArray& temp, mode_t mode)
 {
     for (int attempt = 0; attempt < 100; ++attempt) {
         temp = target + '.' + QByteArray::number(QRandomGenerator::global()->generate() % 0xffffff, 36);
-        const int fd = ::open(temp.constData(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC, 0666);
+        const int fd = ::open(temp.constData(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC, mode);
         if (fd >= 0 || errno != EEXIST)
             return fd;
     }
@@ -109,13 +109,13 @@ bool WriteFileAtomically(const QString& path, const QByteArray& bytes, QString* 
     const QFileInfo info(path);
     if (info.isDir())
         return fail(QStringLiteral("%1 jest folderem").arg(path));
-    if (!QDir().mkpath(info.absolutePath()))
+    if (!MakeFolder(info.absolutePath()))
         return fail(QStringLiteral("Nie można utworzyć folderu %1").arg(info.absolutePath()));
     // Writing beside and renaming needs a writable folder; refuse rather than
     // fall back to overwriting the old file in place.
     const QByteArray target = QFile::encodeName(info.absoluteFilePath());
     QByteArray temp;
-    const int fd = CreateBeside(target, temp);
+    const int fd = CreateBeside(target, temp, NewFileMode(info.absoluteFilePath()));
     if (fd < 0)
         return fail(WriteFailureReason(errno));
     // The new file keeps the permissions of the one it replaces.
@@ -167,7 +167,10 @@ QString KeepDamagedCopy(const QString& path)
     QString copy = base;
     for (int n = 2; QFileInfo::exists(copy); ++n)
         copy = base + u'-' + QString::number(n);
-    return QFile::copy(path, copy) ? copy : QString();
+    if (!QFile::copy(path, copy))
+        return {};
+    MakeNewFilePrivate(copy);
+    return copy;
 }
 
 }  // namespace qel

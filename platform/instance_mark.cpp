@@ -67,9 +67,9 @@ public:
     explicit LockedMark(const QString& path, bool create) : path_(QFile::encodeName(path))
     {
         if (create)
-            QDir().mkpath(QFileInfo(path).absolutePath());
+            MakeFolder(QFileInfo(path).absolutePath());
         for (int attempt = 0; attempt < 10; ++attempt) {
-            fd_ = ::open(path_.constData(), O_RDWR | O_CLOEXEC | (create ? O_CREAT : 0), 0644);
+            fd_ = ::open(path_.constData(), O_RDWR | O_CLOEXEC | (create ? O_CREAT : 0), NewFileMode(path));
             if (fd_ < 0)
                 return;
             struct stat st {};

@@ -1,11 +1,18 @@
 #include "platform/paths.h"
 
 #include <QDir>
+#include <QFile>
+#include <QFileInfo>
 #include <QStandardPaths>
+
+#include <cerrno>
+#include <sys/stat.h>
 
 namespace qel {
 
-QString QelHome()
+namespace {
+
+QString HomePath()
 {
     QString home = qEnvironmentVariable("QEL_HOME");
     if (home.isEmpty()) {
@@ -14,9 +21,53 @@ QString QelHome()
             data = QDir::homePath() + QStringLiteral("/.local/share");
         home = data + QStringLiteral("/qel");
     }
-    home = QDir::cleanPath(QDir(home).absolutePath());
-    QDir().mkpath(home);
+    return QDir::cleanPath(QDir(home).absolutePath());
+}
+
+}  // namespace
+
+QString QelHome()
+{
+    const QString home = HomePath();
+    MakeFolder(home);
     return home;
+}
+
+bool IsInHome(const QString& path)
+{
+    const QString home = HomePath();
+    const QString p = QDir::cleanPath(QDir(path).absolutePath());
+    return p == home || p.startsWith(WithTrailingSlash(home));
+}
+
+bool MakeFolder(const QString& folder)
+{
+    const QString target = QDir::cleanPath(QDir(folder).absolutePath());
+    // The missing folders, outermost first.
+    QStringList missing;
+    for (QString p = target; !QFileInfo::exists(p);) {
+        missing.prepend(p);
+        const QString parent = QFileInfo(p).path();
+        if (parent == p)
+            break;
+        p = parent;
+    }
+    for (const QString& m : missing) {
+        if (::mkdir(QFile::encodeName(m).constData(), IsInHome(m) ? 0700 : 0777) != 0 && errno != EEXIST)
+            return false;
+    }
+    return QFileInfo(target).isDir();
+}
+
+unsigned NewFileMode(const QString& path)
+{
+    return IsInHome(path) ? 0600 : 0666;
+}
+
+void MakeNewFilePrivate(const QString& path)
+{
+    if (IsInHome(path))
+        QFile::setPermissions(path, QFile::ReadOwner | QFile::WriteOwner);
 }
 
 QString DriveRoot(QChar drive)
@@ -30,7 +81,7 @@ QString DriveRoot(QChar drive)
 QString ProgramFolder()
 {
     const QString folder = QelHome() + QStringLiteral("/Mirtal");
-    QDir().mkpath(folder);
+    MakeFolder(folder);
     return folder;
 }
 
@@ -48,6 +99,18 @@ QString MapWindowsPath(const QString& windowsPath)
         return root + (rest.startsWith(u'/') ? rest : u'/' + rest);
     }
     return p;
+}
+
+QString StoredPath(const QString& realPath)
+{
+    if (!realPath.startsWith(u'/') || !IsInHome(realPath))
+        return realPath;
+    QString rest = QDir::cleanPath(realPath).mid(HomePath().size());
+    if (realPath.endsWith(u'/') && !rest.endsWith(u'/'))
+        rest += u'/';
+    if (!rest.startsWith(u'/'))
+        rest.prepend(u'/');
+    return QStringLiteral("C:") + rest.replace(u'/', u'\\');
 }
 
 QString WithTrailingSlash(const QString& folder)

@@ -2,6 +2,7 @@
 
 #include "core/interaction.h"
 #include "core/messages.h"
+#include "platform/paths.h"
 #include "print/windows/print_job.h"
 #include "print/windows/window_parts.h"
 #include "widgets/named.h"
@@ -253,7 +254,7 @@ void TeDPrinter::ZachowajPngClick()
 
 bool TeDPrinter::SavePagesAsPng(const QString& folder) const
 {
-    QDir().mkpath(folder);
+    qel::MakeFolder(folder);
     for (int i = 0; i < pageCount(); ++i) {
         if (!qel::RenderPreviewPage(i, 1.0).save(QDir(folder).filePath(QStringLiteral("page-%1.png").arg(i + 1)),
                                                  "PNG"))

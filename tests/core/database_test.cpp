@@ -1,6 +1,7 @@
 #include "core/database.h"
 #include "core/generic_items.h"
 #include "core/interaction.h"
+#include "core/log_file.h"
 #include "core/session.h"
 #include "core/settings.h"
 #include "file_permissions.h"
@@ -18,6 +19,7 @@
 #include <csignal>
 #include <memory>
 #include <sys/resource.h>
+#include <sys/stat.h>
 
 namespace {
 
@@ -116,8 +118,10 @@ TEST_F(Database, FirstStartAsksOnceWhenTheUserTicksDontShowAgain)
         EXPECT_EQ(p3, InProgramFolder(QStringLiteral("Użytkownicy.dat")));
         for (const QString& path : {p1, p2, p3})
             EXPECT_EQ(ReadFileBytes(path), QByteArray::fromHex("000000000000")) << path.toStdString();
-        EXPECT_EQ(qel::RegReadValue(qel::kHiveCurrentUser, qel::DatabaseLocationsKey(), QStringLiteral("tts_Kontrahenci")), p2);
-        EXPECT_EQ(qel::RegReadValue(qel::kHiveLocalMachine, qel::DatabaseLocationsKey(), QStringLiteral("tts_Kontrahenci")), p2);
+        // Stored as a path of the home's drive, so a copied home keeps to its own files.
+        const QString stored = QStringLiteral("C:\\Mirtal\\Kontrahenci.dat");
+        EXPECT_EQ(qel::RegReadValue(qel::kHiveCurrentUser, qel::DatabaseLocationsKey(), QStringLiteral("tts_Kontrahenci")), stored);
+        EXPECT_EQ(qel::RegReadValue(qel::kHiveLocalMachine, qel::DatabaseLocationsKey(), QStringLiteral("tts_Kontrahenci")), stored);
         EXPECT_EQ(qel::FindOpenDatabase(qel::dbUsers), &users);
         EXPECT_TRUE(users.constructed);
         qel::ConstructDatabase(users, qel::dbUsers, p3);  // once a list
@@ -185,7 +189,8 @@ TEST_F(Database, RegistryValueWithAMissingFolderIsCorrected)
     const QString path = qel::ResolveDatabaseLocation(qel::dbBanks, QString(), true);
     EXPECT_EQ(path, InProgramFolder(QStringLiteral("Moje banki.dat")));
     EXPECT_TRUE(script.asked().isEmpty());
-    EXPECT_EQ(qel::RegReadValue(qel::kHiveCurrentUser, qel::DatabaseLocationsKey(), QStringLiteral("tts_Banki")), path);
+    EXPECT_EQ(qel::RegReadValue(qel::kHiveCurrentUser, qel::DatabaseLocationsKey(), QStringLiteral("tts_Banki")),
+              QStringLiteral("C:\\Mirtal\\Moje banki.dat"));
     EXPECT_EQ(qel::CachedDatabasePath(qel::dbBanks), path);
     EXPECT_EQ(qel::FileIdentifier(QStringLiteral("/gdzie/indziej/MOJE BANKI.dat")), QStringLiteral("tts_Banki"));
     EXPECT_EQ(qel::FileIdentifier(QStringLiteral("obcy.dat")), QStringLiteral("(nieznany plik!)"));
@@ -239,16 +244,47 @@ TEST_F(Database, ConcurrentChangeAsksAndCancelWritesOnlyAnEmergencyCopy)
     EXPECT_EQ(ReadFileBytes(copy).left(2), QByteArray::fromHex("0400"));
     EXPECT_TRUE(script.asked()[1].text.startsWith(QStringLiteral("Zapisałem awaryjną kopię zapasową.")));
 
-    // A second copy within the same second is refused.
-    script.clear();
-    EXPECT_FALSE(list.EmergencyCopy(path));
-    ASSERT_EQ(script.asked().size(), 1);
-    EXPECT_TRUE(script.asked()[0].detail.startsWith(QStringLiteral("File already exists")));
+    // Further copies within the same second take a counter; none is lost.
+    for (int n = 2; n <= 3; ++n) {
+        script.clear();
+        EXPECT_TRUE(list.EmergencyCopy(path));
+        EXPECT_EQ(ReadFileBytes(copy + u'-' + QString::number(n)).left(2), QByteArray::fromHex("0400"));
+    }
+    EXPECT_EQ(ReadFileBytes(copy).left(2), QByteArray::fromHex("0400"));
 
     script.clear();
     script.answer(qel::mrOk);  // overwrite the other program's data
     EXPECT_TRUE(list.SaveToFile(path, false));
     EXPECT_EQ(ReadFileBytes(path).left(2), QByteArray::fromHex("0400"));
+}
+
+// Databases, their copies and logs hold personal data: in the home they are
+// the owner's alone whatever the umask.
+TEST_F(Database, WhatTheProgramWritesInItsHomeIsPrivate)
+{
+    const mode_t umask = ::umask(0);
+    const auto mode = [](const QString& path) {
+        struct stat st {};
+        return ::stat(QFile::encodeName(path).constData(), &st) == 0 ? st.st_mode & 07777 : 0xFFFFu;
+    };
+    qel::ScriptedPrompts script;
+    const QString path = InProgramFolder(QStringLiteral("dane/Kontrahenci.dat"));
+    tQelList list;
+    Fill(list, 2);
+    EXPECT_TRUE(list.SaveToFile(path, false));
+    EXPECT_TRUE(list.EmergencyCopy(path));
+    ASSERT_TRUE(qel::AppendLogLine(InProgramFolder(QStringLiteral("exce.txt")), QStringLiteral("zdarzenie")));
+    ASSERT_TRUE(WriteFileBytes(path, ListBytes(3).left(20)));
+    tQelList damaged;
+    EXPECT_FALSE(damaged.LoadFromFile(path, false));
+    ::umask(umask);
+
+    const QStringList names = QDir(InProgramFolder(QStringLiteral("dane"))).entryList(QDir::Files);
+    ASSERT_EQ(names.size(), 3);  // the database, its emergency copy and the copy of the damaged file
+    for (const QString& name : names)
+        EXPECT_EQ(mode(InProgramFolder(QStringLiteral("dane/") + name)), 0600u) << name.toStdString();
+    EXPECT_EQ(mode(InProgramFolder(QStringLiteral("dane"))), 0700u);
+    EXPECT_EQ(mode(InProgramFolder(QStringLiteral("exce.txt"))), 0600u);
 }
 
 TEST_F(Database, ShrinkingSaveIsLoggedAndAsked)
@@ -320,6 +356,14 @@ TEST_F(Database, UnreadableFileIsReportedCopiedBesideItAndKeepsWhatWasRead)
     const QStringList copies = QDir(folder).entryList({QStringLiteral("_akz_021221_153000_*Kontrahenci.dat.akz")});
     ASSERT_EQ(copies.size(), 1);
     EXPECT_EQ(ReadFileBytes(folder + u'/' + copies[0]), whole.left(whole.size() - 20));
+
+    // Read again and again in the same second (a fixed clock), the file gets a
+    // copy each time, more than the 79 numbers drawn for the name.
+    for (int k = 0; k < 100; ++k) {
+        tQelList again;
+        EXPECT_FALSE(again.LoadFromFile(path, false));
+    }
+    EXPECT_EQ(QDir(folder).entryList({QStringLiteral("_akz_021221_153000_*Kontrahenci.dat.akz")}).size(), 101);
     EXPECT_FALSE(qel::LastDatabaseError().isEmpty());
 
     tQelList missing;
