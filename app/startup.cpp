@@ -242,6 +242,11 @@ bool PutAsideCopyLog(const QString& folder)
 
 void EndOfRun()
 {
+    // What a failed save left in memory is not lost without a word.
+    qel::KeepUnsavedDatabases([](const qel::Persistent* record) {
+        const auto* item = dynamic_cast<const tQelItem*>(record);
+        return item ? OneLineSummary(item->dane) : QString();
+    });
     if (Started().rateTablesLoaded) {
         SaveRateTables();
         Started().rateTablesLoaded = false;

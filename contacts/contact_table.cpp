@@ -60,21 +60,6 @@ QString OneLine(const QString& text)
     return line;
 }
 
-// A save dialog starting in the program's folder; the chosen path, empty when cancelled.
-QString AskSaveFile(const QString& title, const QString& fileName, const QString& filter)
-{
-    qel::Prompt p;
-    p.kind = qel::Prompt::Kind::SaveFile;
-    p.title = title;
-    p.value = QDir(qel::ProgramFolder()).filePath(fileName);
-    p.items = qel::FileDialogFilters(filter);
-    const qel::Reply reply = qel::Ask(p);
-    if (!reply.accepted() || reply.text.isEmpty())
-        return {};
-    const QString suffix = QFileInfo(fileName).suffix();
-    return QFileInfo(reply.text).suffix().isEmpty() ? reply.text + u'.' + suffix : reply.text;
-}
-
 [[noreturn]] void RaiseWriteError(const QString& path, const QString& reason)
 {
     RaiseError(QStringLiteral("Nie udało się zapisać pliku!") + kLineEnd + path + kLineEnd + reason);
@@ -318,7 +303,7 @@ const QList<ContactTableExport>& ContactTableExports()
 
 bool SaveContactTable(const ContactTable& table, const ContactTableExport& kind)
 {
-    const QString path = AskSaveFile(kind.title, kind.fileName, kind.filter);
+    const QString path = qel::AskSaveFile(kind.title, kind.fileName, kind.filter);
     if (path.isEmpty())
         return false;
     QString error;
@@ -343,7 +328,7 @@ QByteArray ContactTabLines(const QList<const tQelItem*>& records)
 bool ExportContactTabLines(const ContactTable& table)
 {
     // Tab lines are what is written, whatever the name: the dialog offers text files.
-    const QString path = AskSaveFile(QStringLiteral("Wybierz format zapisu..."), QStringLiteral("eksport.txt"),
+    const QString path = qel::AskSaveFile(QStringLiteral("Wybierz format zapisu..."), QStringLiteral("eksport.txt"),
                                      QStringLiteral("TXT: plik tekstowy|*.txt|Wszystkie pliki|*.*"));
     if (path.isEmpty())
         return false;

@@ -5,6 +5,7 @@
 #include "core/interaction.h"
 #include "core/log_file.h"
 #include "core/messages.h"
+#include "core/pick_and_input.h"
 #include "core/progress_note.h"
 #include "core/session.h"
 #include "core/settings.h"
@@ -476,6 +477,62 @@ bool SaveAllUserDatabases()
     return ok;
 }
 
+namespace {
+
+// The records a message names: the first ten, then how many more.
+QString UnsavedList(const tQelList& list, const std::function<QString(const qel::Persistent*)>& describe)
+{
+    const QList<const qel::Persistent*> items = list.UnsavedItems();
+    if (items.isEmpty())
+        return QStringLiteral("Zmiany w bazie (na przykład usunięcia lub nowa kolejność) nie trafiły do pliku.");
+    constexpr int kNamed = 10;
+    QString text = QStringLiteral("Nie zapisane rekordy:");
+    for (int k = 0; k < items.size() && k < kNamed; ++k) {
+        const QString name = describe ? describe(items[k]) : QString();
+        text += QStringLiteral("\r\n– ") + (name.isEmpty() ? QStringLiteral("(bez nazwy)") : name);
+    }
+    if (items.size() > kNamed)
+        text += QStringLiteral("\r\n… i %1 innych.").arg(items.size() - kNamed);
+    return text;
+}
+
+}  // namespace
+
+void KeepUnsavedDatabases(const std::function<QString(const qel::Persistent*)>& describe)
+{
+    for (tQelList* list : UserDatabases()) {
+        if (!list->HasUnsavedChanges() || list->Save())
+            continue;
+        const QString file = list->fileName;
+        const QString unsaved = UnsavedList(*list, describe);
+        bool saved = false;
+        ButtonTexts buttons;
+        buttons.ok = QStringLiteral("&Zapisz w innym pliku...");
+        buttons.cancel = QStringLiteral("&Nie zapisuj");
+        buttons.okHint = QStringLiteral("Cała baza zostanie zapisana w pliku, który wskażesz.");
+        buttons.cancelHint = QStringLiteral("Zmiany, których nie udało się zapisać, przepadną.");
+        const QString question = QStringLiteral("Nie udało się zapisać zmian w pliku %1. Czy zapisać tę bazę w innym "
+                                                "pliku, zanim program zakończy pracę?\r\n")
+                                     .arg(file) +
+                                 unsaved;
+        while (!saved && ShowSuppressibleMessage(question, QString(), false, buttons)) {
+            const QString other = AskSaveFile(QStringLiteral("Zapisz bazę w innym pliku"),
+                                              QFileInfo(file).fileName(), QStringLiteral("Pliki baz danych|*.dat"),
+                                              QStandardPaths::writableLocation(QStandardPaths::DocumentsLocation));
+            if (other.isEmpty())
+                continue;
+            saved = other != file && list->SaveToFile(other, false);
+            if (saved)
+                ShowMessage(QStringLiteral("Zapisałem bazę w pliku %1.").arg(other),
+                            QStringLiteral("Gdy plik %1 znów będzie dostępny do zapisu, zastąp go tym plikiem, "
+                                           "a zmiany wrócą do programu.")
+                                .arg(file));
+        }
+        if (!saved)
+            ShowMessage(QStringLiteral("!Zmiany w bazie %1 nie zostały zapisane.").arg(file), unsaved);
+    }
+}
+
 QString FileIdentifier(const QString& path)
 {
     const QString name = QFileInfo(path).fileName();
@@ -608,7 +665,20 @@ bool tQelList::FinishLoad(const DatabaseRead& read)
     return true;
 }
 
-bool tQelList::SaveToFile(const QString& pathGiven, bool makeBackup)
+bool tQelList::SaveToFile(const QString& path, bool makeBackup)
+{
+    const QString ownFile = fileName;
+    const bool saved = WriteToFile(path, makeBackup);
+    if (saved) {
+        unsavedChanges_ = false;
+        unsavedItems_.clear();
+    } else if (path == ownFile) {
+        unsavedChanges_ = true;
+    }
+    return saved;
+}
+
+bool tQelList::WriteToFile(const QString& pathGiven, bool makeBackup)
 {
     if (fileUnread && pathGiven == fileName) {
         LastError() = QStringLiteral("Nie zapisuję pliku %1: nie udało się go odczytać, więc zapis zastąpiłby dane, "

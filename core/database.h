@@ -5,6 +5,8 @@
 #include <QList>
 #include <QString>
 
+#include <functional>
+
 // The databases of the program and its family: a catalogue of 44 files, each a
 // tQelList, found through the registry ("Software\QEL\ścieżki") and the disk.
 namespace qel {
@@ -76,6 +78,12 @@ tQelList* FindOpenDatabase(int index);  // user databases first
 void ForgetDatabase(const tQelList* list);  // a list being destroyed leaves the registries
 
 bool SaveAllUserDatabases();
+
+// Before the program ends: every user database holding changes a save could
+// not write is saved once more; when that fails too, the user may save it in
+// another file (asked until it works or is declined), and is told what stays
+// unsaved otherwise. describe names a record in those messages.
+void KeepUnsavedDatabases(const std::function<QString(const qel::Persistent*)>& describe);
 
 // "tts_Kontrahenci" for any path whose file name is that of a resolved
 // database (the last such index wins); "(nieznany plik!)" otherwise.

@@ -2,7 +2,12 @@
 
 #include "core/interaction.h"
 #include "core/messages.h"
+#include "core/table_files.h"
+#include "platform/paths.h"
 #include "text/strings.h"
+
+#include <QDir>
+#include <QFileInfo>
 
 namespace qel {
 namespace {
@@ -27,6 +32,20 @@ Prompt PickPrompt(const QStringList& entries, const QString& title, const QStrin
 }
 
 }  // namespace
+
+QString AskSaveFile(const QString& title, const QString& fileName, const QString& filter, const QString& folder)
+{
+    Prompt p;
+    p.kind = Prompt::Kind::SaveFile;
+    p.title = title;
+    p.value = QDir(folder.isEmpty() ? ProgramFolder() : folder).filePath(fileName);
+    p.items = FileDialogFilters(filter);
+    const Reply reply = Ask(p);
+    if (!reply.accepted() || reply.text.isEmpty())
+        return {};
+    const QString suffix = QFileInfo(fileName).suffix();
+    return QFileInfo(reply.text).suffix().isEmpty() && !suffix.isEmpty() ? reply.text + u'.' + suffix : reply.text;
+}
 
 QString AskText(const QString& caption, const QString& prompt, const QString& initial)
 {

@@ -30,6 +30,13 @@ QString PickFromTextList(const QStringList& entries, const QString& title, const
 // The pick window without its Cancel button, to show a list; true.
 bool ShowList(const QStringList& entries, const QString& title, const QString& caption);
 
+// A save dialog starting in the given folder (the program's folder when
+// none), proposing fileName; filter in the Windows form ("Opis|*.txt|...").
+// The chosen path with fileName's extension when the user typed none; empty
+// when cancelled.
+QString AskSaveFile(const QString& title, const QString& fileName, const QString& filter,
+                    const QString& folder = QString());
+
 // The message window with a list ("Komunikat"); true when closed with OK.
 bool MessageWithList(const QString& caption, const QString& head, const QString& list);
 

@@ -109,6 +109,7 @@ void tQelList::Put(int index, qel::Persistent* item)
     EnsureLoaded();
     CheckIndex(index);
     if (items_[index] != item) {
+        unsavedItems_.remove(items_[index]);
         delete items_[index];
         items_[index] = item;
     }
@@ -136,6 +137,8 @@ void tQelList::TakeItemsFrom(tQelList& other)
     for (qel::Persistent* item : std::as_const(other.items_))
         Add(item);
     other.items_.clear();
+    unsavedItems_.unite(other.unsavedItems_);
+    other.unsavedItems_.clear();
 }
 
 void tQelList::Insert(int index, qel::Persistent* item)
@@ -154,6 +157,7 @@ void tQelList::Delete(int index)
 qel::Persistent* tQelList::Extract(int index)
 {
     CheckIndex(index);
+    unsavedItems_.remove(items_[index]);
     return items_.takeAt(index);
 }
 
@@ -278,10 +282,28 @@ bool tQelList::Save()
     return !fileName.isEmpty() && SaveToFile(fileName, true);
 }
 
+bool tQelList::SaveChange(const qel::Persistent* item)
+{
+    if (item && IndexOf(item) >= 0)
+        unsavedItems_.insert(item);
+    return Save();
+}
+
+QList<const qel::Persistent*> tQelList::UnsavedItems() const
+{
+    QList<const qel::Persistent*> unsaved;
+    for (const qel::Persistent* item : items_) {
+        if (unsavedItems_.contains(item))
+            unsaved.append(item);
+    }
+    return unsaved;
+}
+
 void tQelList::FreeAll()
 {
     const auto items = std::move(items_);
     items_.clear();
+    unsavedItems_.clear();
     qDeleteAll(items);
 }
 

@@ -4,6 +4,7 @@
 #include "platform/datetime.h"
 
 #include <QList>
+#include <QSet>
 #include <QString>
 
 #include <functional>
@@ -124,6 +125,15 @@ public:
     bool FinishLoad(const qel::DatabaseRead& read);
     bool SaveToFile(const QString& path, bool makeBackup);
     bool EmergencyCopy(const QString& path);
+
+    // What a failed save of the list's own file could not write stays in
+    // memory: the records it touched are marked as not saved until a save
+    // succeeds, and the end of the run offers another file for them.
+    bool HasUnsavedChanges() const { return unsavedChanges_; }
+    bool IsUnsaved(const qel::Persistent* item) const { return unsavedItems_.contains(item); }
+    QList<const qel::Persistent*> UnsavedItems() const;  // in list order
+    // Save() after the record was added or changed: marks it when that fails.
+    bool SaveChange(const qel::Persistent* item);
     bool ExportToTextFile(const QString& path, QChar separator);
 
     // The header value that stands for "this many items" when written.
@@ -132,9 +142,12 @@ public:
 private:
     void Grow(int wanted);
     void CheckIndex(int index) const;
+    bool WriteToFile(const QString& path, bool makeBackup);
 
     QList<qel::Persistent*> items_;
     int capacity_ = 0;
+    bool unsavedChanges_ = false;
+    QSet<const qel::Persistent*> unsavedItems_;
 };
 
 class tQelSortedList : public tQelList {

@@ -564,7 +564,7 @@ bool NewContractor()
     tQelItem* added = item.release();
     contractors.Add(added);
     SetCurrentContractor(added);
-    contractors.Save();
+    contractors.SaveChange(added);
     return true;
 }
 

@@ -31,6 +31,7 @@ namespace {
 
 const QColor kSelection(0xF0, 0xF2, 0xE3);
 const QColor kDefaultRow(Qt::yellow);
+const QString kNotSavedMark = QStringLiteral("<font color=\"#C00000\"><b>(nie zapisany!)</b></font> ");
 
 // The search text of the run, offered again by the next search.
 struct ListSearch {
@@ -74,8 +75,12 @@ tQelItem* ContactRowsModel::ItemAt(int row) const
 QVariant ContactRowsModel::data(const QModelIndex& index, int role) const
 {
     const tQelItem* item = ItemAt(index.row());
-    if (role == Qt::DisplayRole)
-        return item ? ListRowText(*item) : QStringLiteral("-</b>");
+    if (role == Qt::DisplayRole) {
+        if (!item)
+            return QStringLiteral("-</b>");
+        // A record whose save failed stays, marked, until a save succeeds.
+        return database_.IsUnsaved(item) ? kNotSavedMark + ListRowText(*item) : ListRowText(*item);
+    }
     if (role == Qt::BackgroundRole && item && item->domyslny)
         return QBrush(kDefaultRow);
     return {};
@@ -288,9 +293,10 @@ void TeDane::SelectionChanged()
         SetCurrentContractor(item);
 }
 
-void TeDane::Save()
+void TeDane::Save(const tQelItem* changed)
 {
-    database_.Save();
+    database_.SaveChange(changed);
+    sgBaza_->viewport()->update();
 }
 
 void TeDane::Forget(const tQelItem* item)
@@ -311,7 +317,7 @@ void TeDane::bEdycjaClick()
     }
     EditContact(*item, false, ContactGroups(database_));
     Refill(item);
-    Save();
+    Save(item);
 }
 
 void TeDane::bDodajKopieClick()
@@ -326,7 +332,7 @@ void TeDane::bDodajKopieClick()
     tQelItem* added = copy.release();
     database_.Add(added);
     Refill(added);
-    Save();
+    Save(added);
 }
 
 void TeDane::bUsunClick()
@@ -352,7 +358,7 @@ void TeDane::bDodajClick()
     tQelItem* added = item.release();
     database_.Add(added);
     Refill(added);
-    Save();
+    Save(added);
 }
 
 void TeDane::bSortujClick()

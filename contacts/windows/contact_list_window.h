@@ -62,7 +62,8 @@ public:
 private:
     void Refill(const tQelItem* keep);
     void SelectionChanged();
-    void Save();
+    // Saves the database; a record given is marked as not saved when that fails.
+    void Save(const tQelItem* changed = nullptr);
     void Forget(const tQelItem* item);
     QMenu* BuildMenu();
 

@@ -691,3 +691,83 @@ INSTANTIATE_TEST_SUITE_P(
     [](const ::testing::TestParamInfo<PairCase>& info) { return std::string(info.param.name); });
 
 }  // namespace
+
+namespace {
+
+// A record whose save failed (a read-only home) is kept, marked, written by the
+// next save that works, and offered another file before the program ends.
+TEST_F(Database, ARecordThatCouldNotBeSavedIsNeverDropped)
+{
+    qel::SessionScope session;
+    qel::ScriptedPrompts script;
+    tQelList list;
+    QString path;
+    qel::ConstructDatabase(list, qel::dbContractors, path);
+    Fill(list, 2);
+    ASSERT_TRUE(list.Save());
+    const QFile::Permissions folderPermissions = QFile::permissions(qel::ProgramFolder());
+    const auto readOnly = [&](bool on) {
+        QFile::setPermissions(qel::ProgramFolder(),
+                              on ? QFile::ReadOwner | QFile::ExeOwner : folderPermissions);
+    };
+    const auto add = [&](const QString& name) {
+        auto* item = new TqelGenericItem;
+        item->g.s[0] = name;
+        list.Add(item);
+        return item;
+    };
+    const auto describe = [](const qel::Persistent* p) {
+        return static_cast<const TqelGenericItem*>(p)->g.s[0];
+    };
+    const PermissionsApply permissions;
+
+    readOnly(true);
+    TqelGenericItem* first = add(QStringLiteral("Żuk sp. z o.o."));
+    EXPECT_FALSE(list.SaveChange(first));
+    EXPECT_TRUE(list.HasUnsavedChanges());
+    EXPECT_TRUE(list.IsUnsaved(first));
+    EXPECT_FALSE(list.IsUnsaved(list.ItemAt(0)));
+    readOnly(false);
+    EXPECT_TRUE(list.Save());  // the retry writes it
+    EXPECT_FALSE(list.HasUnsavedChanges());
+    EXPECT_FALSE(list.IsUnsaved(first));
+
+    const auto question = [&] {
+        for (const qel::Prompt& p : script.asked()) {
+            if (p.text.startsWith(QStringLiteral("Nie udało się zapisać zmian w pliku %1.").arg(path)))
+                return p;
+        }
+        return qel::Prompt();
+    };
+
+    // Not writable to the end, and declined: the user hears which records stay unsaved.
+    readOnly(true);
+    EXPECT_FALSE(list.SaveChange(add(QStringLiteral("Nowak Ewa"))));
+    script.clear();
+    script.answer(qel::mrOk).answer(qel::mrCancel);  // the retry's failure, then the question
+    qel::KeepUnsavedDatabases(describe);
+    EXPECT_TRUE(question().detail.contains(QStringLiteral("– Nowak Ewa")));
+    ASSERT_FALSE(script.asked().isEmpty());
+    EXPECT_EQ(script.asked().last().text, QStringLiteral("!Zmiany w bazie %1 nie zostały zapisane.").arg(path));
+    EXPECT_TRUE(script.asked().last().detail.contains(QStringLiteral("– Nowak Ewa")));
+    EXPECT_TRUE(list.IsUnsaved(list.ItemAt(3)));
+
+    // Or saved in another file the user chooses (the dialog cancelled once: asked again).
+    TqelGenericItem* last = add(QStringLiteral("Kowalski Jan"));
+    EXPECT_FALSE(list.SaveChange(last));
+    const QString other = home.file(QStringLiteral("pendrive/Kontrahenci.dat"));
+    script.clear();
+    qel::Reply file;
+    file.text = other;
+    script.answer(qel::mrOk).answer(qel::mrOk).answer(qel::mrCancel).answer(qel::mrOk).answer(file);
+    qel::KeepUnsavedDatabases(describe);
+    readOnly(false);
+    EXPECT_TRUE(question().detail.contains(QStringLiteral("– Nowak Ewa\r\n– Kowalski Jan")));
+    EXPECT_EQ(script.asked().last().text, QStringLiteral("Zapisałem bazę w pliku %1.").arg(other));
+    EXPECT_FALSE(list.HasUnsavedChanges());
+    tQelList saved;
+    ASSERT_TRUE(saved.LoadFromFile(other, false));
+    EXPECT_EQ(saved.LoadedCount(), 5);
+}
+
+}  // namespace
