@@ -277,21 +277,14 @@ bool PrintTable(const QString& title, QStringList rows, const TableOptions& opti
     BeginPrint(title, true, false, true);
     TableOptions o = options;
     o.innerVertical = o.outerVertical = o.innerHorizontal = o.bottomLine = true;
-    try {
-        LayoutTable(nullptr, PrintPage().textArea, rows, o);
-    } catch (...) {
-        AbortPrint();
-        throw;
-    }
-    EndPrint();
-    return LastJobReachedPaper();
+    return DrawAndEndPrint([&] { LayoutTable(nullptr, PrintPage().textArea, rows, o); });
 }
 
 bool PrintTableTwoParts(const QString& title, QStringList rows1, const TableOptions& options1, QStringList rows2,
                         const TableOptions& options2, bool cutLine)
 {
     BeginPrint(title, true, true, true);
-    try {
+    return DrawAndEndPrint([&] {
         const PageGeometry& g = PrintPage();
         const PageRect area = g.textArea;
         TableOptions first = options1;
@@ -310,12 +303,7 @@ bool PrintTableTwoParts(const QString& title, QStringList rows1, const TableOpti
             y += area.top;
         }
         LayoutTable(&y, area, rows2, options2);
-    } catch (...) {
-        AbortPrint();
-        throw;
-    }
-    EndPrint();
-    return LastJobReachedPaper();
+    });
 }
 
 }  // namespace qel
