@@ -141,8 +141,16 @@ std::optional<ColumnFit> FitColumns(const QList<ColumnNeed>& columns, int room, 
     for (int step = 0; step <= kScaleSteps; ++step) {
         const double scale = ScaleAt(step);
         const int scaledRoom = static_cast<int>(std::floor(room / scale));
-        if (std::optional<QList<int>> widths = FitAt(columns, scaledRoom, rules))
+        std::optional<QList<int>> widths = FitAt(columns, scaledRoom, rules);
+        if (!widths)
+            continue;
+        if (step == 0)
             return ColumnFit{*widths, scale};
+        // Just as much smaller as the table must be: it then fills the room.
+        long long total = 0;
+        for (int w : std::as_const(*widths))
+            total += w;
+        return ColumnFit{*widths, total > room ? static_cast<double>(room) / total : scale};
     }
     if (!rules.breakLongestWords)
         return std::nullopt;

@@ -34,7 +34,8 @@ struct ColumnFit {
 // or fillRoom, shares it out evenly among the columns that hold something and
 // are not fixed. A table too wide narrows its stretch column first, then the
 // other columns that are not fixed in proportion to what they can give, none
-// below its minimum; only then is it drawn smaller, down to half size. No
+// below its minimum; only then is it drawn smaller, down to half size, just
+// enough for its widths to fill the room. No
 // value when even that does not fit (fixed shares of more than the room),
 // unless the longest words may be broken.
 std::optional<ColumnFit> FitColumns(const QList<ColumnNeed>& columns, int room, const ColumnRules& rules);

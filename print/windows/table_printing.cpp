@@ -149,19 +149,28 @@ void LayoutTable(int* y, const PageRect& area, QStringList& rows, const TableOpt
     QList<ColumnNeed> needs(columns);
     for (ColumnNeed& need : needs)
         need.empty = true;
-    const QRect unbounded(0, 0, kUnboundedWidth, kUnboundedWidth);
-    const QRect narrowest(0, 0, 1, kUnboundedWidth);
-    for (int r = 0; r < rowCount; ++r) {
-        PrintSurface().setFont(rowFont(r));
-        for (int c = 0; c < columns; ++c) {
-            if (cells[r][c].isEmpty())
-                continue;
-            const int natural = RenderMarkup(PrintSurface(), cells[r][c], unbounded, MarkupMode::Measure).width;
-            const int word = RenderMarkup(PrintSurface(), cells[r][c], narrowest, MarkupMode::Measure).width;
-            needs[c].natural = std::max(needs[c].natural, natural);
-            needs[c].minimum = std::max(needs[c].minimum, word);
-            needs[c].empty = needs[c].empty && natural == 0;
+    auto measureColumns = [&](const QRect& box, int ColumnNeed::*need) {
+        for (int r = 0; r < rowCount; ++r) {
+            PrintSurface().setFont(rowFont(r));
+            for (int c = 0; c < columns; ++c) {
+                if (cells[r][c].isEmpty())
+                    continue;
+                const int width = RenderMarkup(PrintSurface(), cells[r][c], box, MarkupMode::Measure).width;
+                needs[c].*need = std::max(needs[c].*need, width);
+                needs[c].empty = needs[c].empty && width == 0;
+            }
         }
+    };
+    measureColumns(QRect(0, 0, kUnboundedWidth, kUnboundedWidth), &ColumnNeed::natural);
+    // Words are measured only for a table that may have to narrow: most fit as they are.
+    long long natural = 0;
+    for (const ColumnNeed& need : std::as_const(needs))
+        natural += need.empty ? 0 : need.natural + 4 * padX;
+    if (natural > area.width() || !o.columnPercents.isEmpty()) {
+        measureColumns(QRect(0, 0, 1, kUnboundedWidth), &ColumnNeed::minimum);
+    } else {
+        for (ColumnNeed& need : needs)
+            need.minimum = need.natural;
     }
     for (ColumnNeed& need : needs) {
         if (!need.empty) {

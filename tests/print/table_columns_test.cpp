@@ -46,7 +46,7 @@ INSTANTIATE_TEST_SUITE_P(
         FitCase{"stretch then others", {{300, 300}, {650, 150}, {250, 200}}, 1000, Rules(2, {0}), {300, 500, 200}, 1.0},
         FitCase{"in proportion", {{600, 200}, {600, 200}, {300, 100}}, 1000, Rules(-1), {400, 400, 200}, 1.0},
         // Words wider than the room together: the table is drawn smaller, no word broken.
-        FitCase{"smaller", {{600, 600}, {600, 600}}, 1000, Rules(-1), {600, 600}, 0.8},
+        FitCase{"smaller", {{600, 600}, {600, 600}}, 1000, Rules(-1), {600, 600}, 1000.0 / 1200},
         FitCase{"stretch fills", {{100, 100}, {200, 50}, {50, 50}}, 1000, Rules(1), {100, 850, 50}, 1.0},
         // An empty stretch column shares the spare width among the columns that hold something.
         FitCase{"empty stretch shares", {{100, 100}, {200, 200}, {300, 300}, {0, 0, true}}, 1000, Rules(3),

@@ -133,6 +133,31 @@ TEST_F(TablePrintingTest, TwoPartsWithAndWithoutTheCutLine)
     EXPECT_TRUE(FindText(c.pages[1], QStringLiteral("pozycja2")));
 }
 
+TEST_F(TablePrintingTest, ATableTooWideIsDrawnSmallerWithItsWordsWholeAcrossTheArea)
+{
+    QStringList header, values;
+    for (int c = 0; c < 14; ++c) {
+        header.append(QStringLiteral("Nagłówek%1").arg(c));
+        values.append(QStringLiteral("<right>%1,00").arg(1000 + c));
+    }
+    const QStringList rows{header.join(u'|'), values.join(u'|')};
+    const PreviewCapture c = CapturePreview([&] { return qel::PrintTable(QStringLiteral("tabela"), rows, {}); });
+    ASSERT_EQ(c.pages.size(), 1);
+    const qel::PageRect& area = c.page.textArea;
+    double previous = area.left;
+    for (int col = 0; col < 14; ++col) {
+        const auto* word = FindText(c.pages[0], QStringLiteral("Nagłówek%1").arg(col));
+        ASSERT_TRUE(word) << col;
+        EXPECT_GT(word->at.x(), previous) << col;
+        previous = word->at.x();
+    }
+    EXPECT_LT(previous, area.right);
+    double rightmost = area.left;
+    for (const QLineF& l : c.pages[0].lines)
+        rightmost = std::max({rightmost, l.x1(), l.x2()});
+    EXPECT_NEAR(rightmost, area.right, 1);
+}
+
 // The repayment schedule of 10 000 zł in 24 decreasing instalments at 12 %,
 // as the loan calculator hands it over: every cell but the first right-aligned,
 // an empty last cell on every row.
