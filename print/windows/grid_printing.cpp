@@ -28,7 +28,6 @@ namespace {
 // both sides, which the layout adds to it, and a little to spare for rounding.
 constexpr int kCellBorderPixels = 2 * 1;
 constexpr int kCellExtraPixels = 2 * 3 + kCellBorderPixels + 2;
-constexpr double kSmallestScale = 0.5;
 
 TableRows GridRows(const QAbstractItemModel& grid)
 {
@@ -91,9 +90,10 @@ QList<ColumnNeed> ColumnNeeds(const TableRows& rows, QPaintDevice* device, const
 }
 
 // Lays the page out across the job's text area and draws it page by page. The
-// columns get the widths the table printer would give them, filling the
-// area: each at least its widest word, so that cells break between words;
-// a grid whose words alone are too wide for the page is drawn smaller.
+// columns get the widths the table printer would give them, filling the area:
+// each at least its widest word, so that cells break between words; a grid
+// whose words alone are too wide for the page is drawn smaller, and at half
+// size only its longest words are broken.
 void DrawHtml(const QString& html, const TableRows& rows)
 {
     QPainter& painter = PrintSurface();
@@ -113,15 +113,15 @@ void DrawHtml(const QString& html, const TableRows& rows)
     rules.breakLongestWords = true;
     // The outer border of the table stands beside the columns.
     const int border = DivideRoundEven(2LL * device->logicalDpiX(), 96);
-    const std::optional<ColumnFit> fit = FitColumns(needs, area.width() - border, rules);
-    // Only fixed shares wider than the page could leave no fit; the page's own layout then decides.
-    const double scale = fit ? fit->scale : kSmallestScale;
-    for (QTextFrame* frame : fit ? document.rootFrame()->childFrames() : QList<QTextFrame*>()) {
+    // Without fixed shares the columns always fit, at half size at the least.
+    const ColumnFit fit = FitColumns(needs, area.width() - border, rules).value_or(ColumnFit{});
+    const double scale = fit.scale;
+    for (QTextFrame* frame : document.rootFrame()->childFrames()) {
         auto* table = qobject_cast<QTextTable*>(frame);
-        if (!table)
+        if (!table || fit.widths.isEmpty())
             continue;
         QList<QTextLength> widths;
-        for (const int w : fit->widths)
+        for (const int w : fit.widths)
             widths.append(QTextLength(QTextLength::FixedLength, w * 96.0 / device->logicalDpiX() - kCellBorderPixels));
         QTextTableFormat format = table->format();
         format.setColumnWidthConstraints(widths);
