@@ -493,8 +493,8 @@ void TeKalkulatorStopyRzeczywistej::miDrukujInformacjeClick()
 
 void TeKalkulatorStopyRzeczywistej::miDrukujHarmonogramClick()
 {
-    // Every cell is followed by a TAB, so each row ends in an empty cell: that
-    // last column takes up the spare width and keeps the amounts together.
+    // Every cell is followed by a TAB, so each row ends in an empty cell: as
+    // the stretch column it shares the spare width out among the others.
     QString schedule = scheduleText();
     schedule.replace(u'\t', QStringLiteral("|<right>"));
     QStringList rows = schedule.split(kLineEnd);
@@ -508,5 +508,6 @@ void TeKalkulatorStopyRzeczywistej::miDrukujHarmonogramClick()
     options.tableTitle = loanInfoText();
     options.stretchColumn = 8;
     options.fixedColumns = {0};
+    options.padX = options.padY = 2;
     qel::PrintTable(QStringLiteral("Harmonogram spłat"), rows, options);
 }

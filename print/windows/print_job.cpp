@@ -383,6 +383,18 @@ void EndPrint()
     RestoreNormalCursor();
 }
 
+bool DrawAndEndPrint(const std::function<void()>& draw)
+{
+    try {
+        draw();
+    } catch (...) {
+        AbortPrint();
+        throw;
+    }
+    EndPrint();
+    return LastJobReachedPaper();
+}
+
 bool PrintJobOpen() { return Job().open; }
 
 QPainter& PrintSurface()

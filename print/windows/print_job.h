@@ -7,6 +7,7 @@
 #include <QString>
 #include <QStringList>
 
+#include <functional>
 #include <memory>
 
 class QPainter;
@@ -55,6 +56,10 @@ void EndPrint();
 // Drops an open job without printing or showing anything (a document that
 // failed midway); nothing else happens when no job is open.
 void AbortPrint();
+
+// Draws a document on the open job and closes it with EndPrint: true when it
+// went to paper. A document that raises midway drops the job (AbortPrint).
+bool DrawAndEndPrint(const std::function<void()>& draw);
 
 bool PrintJobOpen();
 // The job's painter; only while a job is open.

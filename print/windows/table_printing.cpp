@@ -11,9 +11,15 @@
 #include <QPen>
 
 #include <algorithm>
+#include <cmath>
 
 namespace qel {
 namespace {
+
+// The least inner margin of a cell, tenths of a millimetre.
+constexpr int kLeastCellPad = 10;
+// Wide enough for any cell on one line.
+constexpr int kUnboundedWidth = 1 << 24;
 
 // The surface is asked for every time: a page break of the preview replaces it.
 int Measure(const QString& text, const PageRect& box, MarkupMode mode = MarkupMode::Measure)
@@ -135,24 +141,54 @@ void LayoutTable(int* y, const PageRect& area, QStringList& rows, const TableOpt
             cells[r].append(Cell(rows[r], c));
     }
 
-    // Natural widths: four pads, so that the cell's text box keeps two to spare.
-    const int padX = g.MmToPixX(o.padX);
+    // Each column gets its widest cell on one line, and no less than its
+    // widest word, plus four pads, so that the cell's text box keeps two to
+    // spare. Gaps narrower than a millimetre run neighbouring cells together.
+    const int padX = g.MmToPixX(std::max(o.padX, kLeastCellPad));
     const int padY = g.MmToPixY(o.padY);
-    QList<int> widths(columns, 0);
-    for (int r = 0; r < rowCount; ++r) {
-        PrintSurface().setFont(rowFont(r));
-        for (int c = 0; c < columns; ++c) {
-            const MarkupResult m = RenderMarkup(PrintSurface(), cells[r][c], tableArea.toQRect(), MarkupMode::Measure);
-            widths[c] = std::max(widths[c], m.width + 4 * padX);
+    QList<ColumnNeed> needs(columns);
+    for (ColumnNeed& need : needs)
+        need.empty = true;
+    auto measureColumns = [&](const QRect& box, int ColumnNeed::*need) {
+        for (int r = 0; r < rowCount; ++r) {
+            PrintSurface().setFont(rowFont(r));
+            for (int c = 0; c < columns; ++c) {
+                if (cells[r][c].isEmpty())
+                    continue;
+                const int width = RenderMarkup(PrintSurface(), cells[r][c], box, MarkupMode::Measure).width;
+                needs[c].*need = std::max(needs[c].*need, width);
+                needs[c].empty = needs[c].empty && width == 0;
+            }
+        }
+    };
+    measureColumns(QRect(0, 0, kUnboundedWidth, kUnboundedWidth), &ColumnNeed::natural);
+    // Words are measured only for a table that may have to narrow: most fit as they are.
+    long long natural = 0;
+    for (const ColumnNeed& need : std::as_const(needs))
+        natural += need.empty ? 0 : need.natural + 4 * padX;
+    if (natural > area.width() || !o.columnPercents.isEmpty()) {
+        measureColumns(QRect(0, 0, 1, kUnboundedWidth), &ColumnNeed::minimum);
+    } else {
+        for (ColumnNeed& need : needs)
+            need.minimum = need.natural;
+    }
+    for (ColumnNeed& need : needs) {
+        if (!need.empty) {
+            need.natural += 4 * padX;
+            need.minimum += 4 * padX;
         }
     }
-    const std::optional<QList<int>> fitted =
-        FitColumns(widths, area.width(), o.stretchColumn, o.fixedColumns, o.columnPercents, 2 * padX);
+    ColumnRules rules;
+    rules.stretchColumn = o.stretchColumn;
+    rules.fixed = o.fixedColumns;
+    rules.percents = o.columnPercents;
+    const std::optional<ColumnFit> fitted = FitColumns(needs, area.width(), rules);
     if (!fitted && rowCount > 0)
         RaiseError(QStringLiteral("Tabela nie daje się wydrukować!\r\nZmniejsz czcionkę albo wydrukuj w poziomie."));
-    if (fitted)
-        widths = *fitted;
+    const QList<int> widths = fitted ? fitted->widths : QList<int>(columns, 0);
+    const double scale = fitted ? fitted->scale : 1.0;
 
+    // Heights as drawn at full size; on the page they take scale times that.
     QList<int> heights(rowCount, 0);
     for (int r = 0; r < rowCount; ++r) {
         PrintSurface().setFont(rowFont(r));
@@ -161,6 +197,7 @@ void LayoutTable(int* y, const PageRect& area, QStringList& rows, const TableOpt
             heights[r] = std::max(heights[r], Measure(cells[r][c], box) + 2 * padY);
         }
     }
+    auto pageHeight = [scale](int height) { return static_cast<int>(std::ceil(height * scale)); };
 
     int cy = y ? *y : tableArea.top;
     const bool anyTop = !o.topLeft.isEmpty() || !o.topRight.isEmpty();
@@ -189,8 +226,8 @@ void LayoutTable(int* y, const PageRect& area, QStringList& rows, const TableOpt
 
     auto noBorder = [&](int c, int r) { return o.noBorderCells.contains(QPoint(c, r)); };
     for (int r = 0; r < rowCount; ++r) {
-        int x = area.left;
-        if (cy + heights[r] > tableArea.bottom && cy > tableArea.top) {
+        const int rowHeight = pageHeight(heights[r]);
+        if (cy + rowHeight > tableArea.bottom && cy > tableArea.top) {
             if (firstPage)
                 DrawPageNumberText(QStringLiteral(">>"));
             KeepDrawingState();
@@ -202,27 +239,35 @@ void LayoutTable(int* y, const PageRect& area, QStringList& rows, const TableOpt
                 *y = cy;
             furniture();
         }
+        QPainter& p = PrintSurface();
+        p.save();
+        p.translate(area.left, cy);
+        p.scale(scale, scale);
+        QPen pen = p.pen();
+        pen.setWidth(0);
+        int x = 0;
         for (int c = 0; c < columns; ++c) {
-            PrintSurface().setFont(rowFont(r));
-            const PageRect box{x + padX, cy + padY, std::min(x + widths[c] - padX, area.right), cy + heights[r]};
-            Measure(cells[r][c], box, MarkupMode::Draw);
-            QPen pen = PrintSurface().pen();
-            pen.setWidth(0);
-            PrintSurface().setPen(pen);
-            const bool inner = !noBorder(c, r);
             const int right = x + widths[c];
-            const int bottom = cy + heights[r];
+            const int bottom = heights[r];
+            // Whatever the measuring missed stays inside the cell.
+            p.setClipRect(QRect(x, 0, widths[c], bottom));
+            p.setFont(rowFont(r));
+            Measure(cells[r][c], {x + padX, padY, right - padX, bottom}, MarkupMode::Draw);
+            p.setClipping(false);
+            p.setPen(pen);
+            const bool inner = !noBorder(c, r);
             if ((inner && o.innerVertical && c > 0) || (o.outerVertical && c == 0))
-                PrintSurface().drawLine(x, cy, x, bottom);
+                p.drawLine(x, 0, x, bottom);
             if ((inner && o.innerVertical && c < columns - 1) || (o.outerVertical && c == columns - 1))
-                PrintSurface().drawLine(right, cy, right, bottom);
+                p.drawLine(right, 0, right, bottom);
             if (inner && o.innerHorizontal)
-                PrintSurface().drawLine(x, cy, right, cy);
+                p.drawLine(x, 0, right, 0);
             if ((inner && o.innerHorizontal && r < rowCount - 1) || (o.bottomLine && r == rowCount - 1))
-                PrintSurface().drawLine(x, bottom, right, bottom);
+                p.drawLine(x, bottom, right, bottom);
             x = right;
         }
-        cy += heights[r];
+        p.restore();
+        cy += rowHeight;
     }
 
     if (anyBottom)
@@ -241,21 +286,14 @@ bool PrintTable(const QString& title, QStringList rows, const TableOptions& opti
     BeginPrint(title, true, false, true);
     TableOptions o = options;
     o.innerVertical = o.outerVertical = o.innerHorizontal = o.bottomLine = true;
-    try {
-        LayoutTable(nullptr, PrintPage().textArea, rows, o);
-    } catch (...) {
-        AbortPrint();
-        throw;
-    }
-    EndPrint();
-    return LastJobReachedPaper();
+    return DrawAndEndPrint([&] { LayoutTable(nullptr, PrintPage().textArea, rows, o); });
 }
 
 bool PrintTableTwoParts(const QString& title, QStringList rows1, const TableOptions& options1, QStringList rows2,
                         const TableOptions& options2, bool cutLine)
 {
     BeginPrint(title, true, true, true);
-    try {
+    return DrawAndEndPrint([&] {
         const PageGeometry& g = PrintPage();
         const PageRect area = g.textArea;
         TableOptions first = options1;
@@ -274,12 +312,7 @@ bool PrintTableTwoParts(const QString& title, QStringList rows1, const TableOpti
             y += area.top;
         }
         LayoutTable(&y, area, rows2, options2);
-    } catch (...) {
-        AbortPrint();
-        throw;
-    }
-    EndPrint();
-    return LastJobReachedPaper();
+    });
 }
 
 }  // namespace qel

@@ -11,8 +11,10 @@
 
 // Tables on the print job. A table is a list of rows whose cells are separated
 // by "|", each cell a piece of document mark-up ("<right>" at its start aligns
-// it right). Columns are sized to their content within the area, grid lines
-// drawn, pages broken between rows. Lengths of the options are tenths of a
+// it right). Columns are sized to their content, measured with the job's own
+// fonts, within the area (FitColumns: none narrower than its widest word, a
+// table too wide drawn smaller before it is refused), grid lines drawn, every
+// text kept inside its cell, pages broken between rows. Lengths of the options are tenths of a
 // millimetre; positions are device units of the job's surface.
 namespace qel {
 

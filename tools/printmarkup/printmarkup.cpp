@@ -1,13 +1,23 @@
 // printmarkup [--table] [--stretch N] [--fixed C,C...] [--percent C=P]... INPUT OUTPUT.pdf
+// printmarkup --address-page N [--contractor K] [--caption TEXT] [--heading TEXT] INPUT OUTPUT.pdf
 // Prints a document in the program's mark-up (a UTF-8 text file) to a PDF with
 // the print settings kept in QEL_HOME (the defaults when none) and no dialog,
 // and writes the page count as its last line. With --table each line is a
 // table row of "|"-separated cells, printed as a table with those column
-// options. A document the printer refuses exits 1 with the message on stderr.
+// options. With --address-page the document follows an address page of
+// layout N (0-9) for a window envelope, addressed to the contractor at index K
+// of the contractors database in QEL_HOME (no recipient without --contractor).
+// A document the printer refuses exits 1 with the message on stderr.
 
+#include "contacts/contact_databases.h"
+#include "contacts/contact_item.h"
+#include "core/database.h"
 #include "core/interaction.h"
 #include "core/messages.h"
+#include "core/qel_object.h"
+#include "print/address_page.h"
 #include "print/print_settings.h"
+#include "print/windows/address_page_printing.h"
 #include "print/windows/markup_printing.h"
 #include "print/windows/print_job.h"
 #include "print/windows/table_printing.h"
@@ -17,14 +27,36 @@
 #include <QFileInfo>
 
 #include <cstdio>
+#include <optional>
 
 namespace {
 
 int Usage()
 {
-    std::fputs("usage: printmarkup [--table] [--stretch N] [--fixed C,C...] [--percent C=P]... INPUT OUTPUT.pdf\n",
+    std::fputs("usage: printmarkup [--table] [--stretch N] [--fixed C,C...] [--percent C=P]... INPUT OUTPUT.pdf\n"
+               "       printmarkup --address-page N [--contractor K] [--caption TEXT] [--heading TEXT] INPUT OUTPUT.pdf\n",
                stderr);
     return 2;
+}
+
+// The contractor at index k of the contractors database; raises when the file
+// cannot be read or holds no such record.
+const TDane& Contractor(int k)
+{
+    qel::RegisterPersistentClasses();
+    RegisterContactClasses();
+    const QString path = qel::ResolveDatabaseLocation(qel::dbContractors, QString(), false);
+    const qel::DatabaseRead read = qel::ReadDatabaseFile(path, Kontrahenci());
+    if (read.unopened)
+        RaiseError(QStringLiteral("Nie można odczytać bazy kontrahentów:\r\n") + path);
+    if (read.damaged)
+        RaiseError(QStringLiteral("Baza kontrahentów jest uszkodzona:\r\n") + path + QStringLiteral("\r\n") + read.damage);
+    auto* item = dynamic_cast<tQelItem*>(Kontrahenci().ItemAt(k));
+    if (!item)
+        RaiseError(QStringLiteral("W bazie kontrahentów nie ma pozycji %1 (pozycji jest %2).")
+                       .arg(k)
+                       .arg(Kontrahenci().Count()));
+    return item->dane;
 }
 
 }  // namespace
@@ -37,6 +69,10 @@ int main(int argc, char** argv)
     QApplication::setApplicationDisplayName(QStringLiteral("Mirtal"));
     const QStringList args = QCoreApplication::arguments();
     bool table = false;
+    std::optional<int> addressPage;
+    int contractor = -1;
+    QString caption;
+    QString heading;
     qel::TableOptions options;
     QStringList files;
     for (int i = 1; i < args.size(); ++i) {
@@ -64,6 +100,15 @@ int main(int argc, char** argv)
                     options.columnPercents.append(0);
                 options.columnPercents[c] = p;
             }
+        } else if (a == QStringLiteral("--address-page") && hasValue) {
+            addressPage = args[++i].toInt(&ok);
+        } else if (a == QStringLiteral("--contractor") && hasValue) {
+            contractor = args[++i].toInt(&ok);
+            ok = ok && contractor >= 0;
+        } else if (a == QStringLiteral("--caption") && hasValue) {
+            caption = args[++i];
+        } else if (a == QStringLiteral("--heading") && hasValue) {
+            heading = args[++i];
         } else if (a.startsWith(QStringLiteral("--"))) {
             ok = false;
         } else {
@@ -72,7 +117,7 @@ int main(int argc, char** argv)
         if (!ok)
             return Usage();
     }
-    if (files.size() != 2)
+    if (files.size() != 2 || (!addressPage && (contractor >= 0 || !caption.isEmpty() || !heading.isEmpty())))
         return Usage();
     QFile input(files[0]);
     if (!input.open(QIODevice::ReadOnly)) {
@@ -92,10 +137,17 @@ int main(int argc, char** argv)
     script.answer(print);
     const QString title = QFileInfo(files[0]).completeBaseName();
     try {
-        if (table)
+        if (addressPage) {
+            const int format = qel::EnvelopeFormatOf(*addressPage);
+            const int window = qel::WindowPositionOf(*addressPage);
+            const TDane* recipient = contractor >= 0 ? &Contractor(contractor) : nullptr;
+            qel::PrintAddressPage(format, window, recipient,
+                                  text.replace(u'\n', QStringLiteral("\r\n")), heading, caption, false);
+        } else if (table) {
             qel::PrintTable(title, text.split(u'\n'), options);
-        else
+        } else {
             qel::PrintMarkup(title, text.replace(u'\n', QStringLiteral("\r\n")));
+        }
     } catch (const std::exception& e) {
         QString message = ErrorMessageOf(e);
         if (message.startsWith(u'%'))

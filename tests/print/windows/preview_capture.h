@@ -46,6 +46,17 @@ inline PreviewCapture CapturePreview(const std::function<bool()>& print)
     return capture;
 }
 
+// Runs print with the printer dialog answered "print" into the PDF file.
+inline bool PrintToPdf(const QString& pdf, const std::function<bool()>& print)
+{
+    qel::ScriptedPrompts script;
+    qel::Reply answer;
+    answer.result = qel::kPrinterDialogPrint;
+    answer.text = pdf;
+    script.answer(answer);
+    return print();
+}
+
 inline const RecordingEngine::Text* FindText(const RecordedPage& page, const QString& text)
 {
     for (const auto& t : page.texts) {

@@ -3,15 +3,14 @@
 #include "core/interaction.h"
 #include "core/messages.h"
 #include "core/session.h"
+#include "pdf_text.h"
 #include "print/print_settings.h"
 #include "print/windows/preview_window.h"
 #include "recording_device.h"
 #include "scratch_home.h"
 
 #include <QPainter>
-#include <QProcess>
 #include <QPushButton>
-#include <QRegularExpression>
 
 #include <gtest/gtest.h>
 
@@ -65,22 +64,14 @@ Pages PreviewWords(const QList<std::shared_ptr<qel::PagePicture>>& pages, const 
     return result;
 }
 
-// Words of a PDF with their boxes, as poppler reads them back.
-Pages PdfWords(const QString& path)
+// Words of a PDF at the top left corners of their boxes.
+Pages PdfWordPlaces(const QString& path)
 {
-    QProcess pdftotext;
-    pdftotext.start(QStringLiteral("pdftotext"), {QStringLiteral("-bbox"), path, QStringLiteral("-")});
-    EXPECT_TRUE(pdftotext.waitForFinished(30000));
-    const QString html = QString::fromUtf8(pdftotext.readAllStandardOutput());
     Pages pages;
-    static const QRegularExpression item(
-        QStringLiteral("<page |<word xMin=\"([\\d.]+)\" yMin=\"([\\d.]+)\" xMax=\"[\\d.]+\" yMax=\"[\\d.]+\">([^<]*)</word>"));
-    for (auto it = item.globalMatch(html); it.hasNext();) {
-        const auto m = it.next();
-        if (m.captured(0).startsWith(QStringLiteral("<page")))
-            pages.append(QList<Word>());
-        else if (!pages.isEmpty())
-            pages.last().append({m.captured(3), m.captured(1).toDouble(), m.captured(2).toDouble()});
+    for (const QList<PdfWord>& page : PdfWords(path)) {
+        pages.append(QList<Word>());
+        for (const PdfWord& w : page)
+            pages.last().append({w.text, w.xMin, w.yMin});
     }
     return pages;
 }
@@ -122,7 +113,7 @@ TEST_F(PrintJobTest, PreviewAndPdfAgreeOnPagesTextsAndPlaces)
         DrawThreePages();
     }
     EXPECT_TRUE(qel::LastJobReachedPaper());
-    const Pages printed = PdfWords(pdf);
+    const Pages printed = PdfWordPlaces(pdf);
 
     ASSERT_EQ(preview.size(), 3);
     ASSERT_EQ(printed.size(), 3);
