@@ -180,6 +180,7 @@ void Remember(tQelList& list, const QString& path)
     list.fileUnread = false;
     list.fileSize = static_cast<qint32>(info.size());
     list.fileTime = ToDateTime(info.lastModified());
+    list.fileStamp = StampOf(path);
 }
 
 // "_akz_yymmdd_hhmmss_<n><name>.akz" beside the damaged file. The number is drawn,
@@ -702,8 +703,10 @@ bool tQelList::WriteToFile(const QString& pathGiven, bool makeBackup)
 
     const QFileInfo before(path);
     // The stamps remembered belong to this list's own file; another path has none.
+    const FileStamp stamp = StampOf(path);
+    const bool replaced = fileStamp.exists && (stamp.device != fileStamp.device || stamp.inode != fileStamp.inode);
     if (before.exists() && path == fileName && fileTime != 0 && fileSize != 0 &&
-        (ToDateTime(before.lastModified()) != fileTime || before.size() != fileSize)) {
+        (ToDateTime(before.lastModified()) != fileTime || before.size() != fileSize || replaced)) {
         const bool overwrite = ShowGuardedQuestion(
             QStringLiteral("Wykryłem próbę zapisu danych do pliku, do którego w międzyczasie zapisywała inna "
                            "aplikacja. Czy zapisać plik mimo wszystko?\r\n"

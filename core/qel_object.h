@@ -2,6 +2,7 @@
 
 #include "core/qel_stream.h"
 #include "platform/datetime.h"
+#include "platform/file_stamp.h"
 
 #include <QList>
 #include <QSet>
@@ -72,6 +73,9 @@ public:
     QString fileName;
     qint32 fileSize = 0;
     TDateTime fileTime = 0;
+    // The file as last read or written: a file another copy of the program
+    // replaced meanwhile has another identity even when its size and time agree.
+    qel::FileStamp fileStamp;
     quint8 databaseIndex = 0;
     bool notLoaded = false;
     bool constructed = false;
