@@ -29,6 +29,8 @@
 #include <QTableView>
 #include <QVBoxLayout>
 
+#include <algorithm>
+
 namespace {
 
 using E = TDziennikItem;
@@ -39,7 +41,7 @@ const QColor kSelection(0xFF, 0xF4, 0xC0);
 constexpr int kPrintCursor = 131;
 
 // Pixels of the eight columns.
-constexpr int kColumnWidths[kJournalColumns] = {44, 110, 220, 70, 72, 90, 170, 330};
+constexpr int kColumnWidths[kJournalColumns] = {36, 110, 230, 64, 74, 92, 200, 200};
 
 }  // namespace
 
@@ -68,8 +70,7 @@ QVariant JournalGridModel::data(const QModelIndex& index, int role) const
         return entry ? JournalRowCells(*entry, index.row() + 1, shorten_).value(index.column()) : QString();
     }
     case Qt::TextAlignmentRole:
-        return QVariant::fromValue(Qt::AlignVCenter |
-                                   (JournalColumnRightAligned(index.column()) ? Qt::AlignRight : Qt::AlignLeft));
+        return QVariant::fromValue(Qt::Alignment(JournalColumnRightAligned(index.column()) ? Qt::AlignRight : Qt::AlignLeft));
     case Qt::BackgroundRole:
         return index.row() % 2 == 0 ? QBrush(Qt::white) : QBrush(kBand);
     default:
@@ -158,7 +159,8 @@ TeDziennikWertala::TeDziennikWertala(tQelList& journal, QWidget* parent)
     sgDziennik->verticalHeader()->hide();
     // Fixed heights and widths keep a journal of tens of thousands of entries fast.
     sgDziennik->verticalHeader()->setSectionResizeMode(QHeaderView::Fixed);
-    sgDziennik->verticalHeader()->setDefaultSectionSize(QFontMetrics(font()).height() + 6);
+    // The kind's picture is 16 pixels high.
+    sgDziennik->verticalHeader()->setDefaultSectionSize(std::max(QFontMetrics(font()).height(), 16) + 6);
     for (int c = 0; c < kJournalColumns; ++c)
         sgDziennik->setColumnWidth(c, kColumnWidths[c]);
     sgDziennik->horizontalHeader()->setStretchLastSection(true);
@@ -194,7 +196,9 @@ TeDziennikWertala::TeDziennikWertala(tQelList& journal, QWidget* parent)
         left->addWidget(box);
     left->addWidget(new QLabel(QStringLiteral("zawierające w treści:"), this));
     left->addWidget(eTresc);
-    left->addWidget(new QLabel(QStringLiteral("w nazwie kontrahenta lub użytkownika:"), this));
+    auto* nameLabel = new QLabel(QStringLiteral("w nazwie kontrahenta lub użytkownika:"), this);
+    nameLabel->setWordWrap(true);
+    left->addWidget(nameLabel);
     left->addWidget(eNazwa);
     left->addWidget(cbSkracaj);
     left->addWidget(new QLabel(QStringLiteral(" Podgląd zawartości:"), this));

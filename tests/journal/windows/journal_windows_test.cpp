@@ -5,6 +5,7 @@
 #include "journal/journal_databases.h"
 #include "journal/windows/journal_item_window.h"
 #include "journal/windows/journal_view_window.h"
+#include "markup/markup_layout.h"
 #include "platform/cp1250.h"
 #include "print/print_settings.h"
 #include "print/windows/markup_printing.h"
@@ -19,6 +20,7 @@
 #include <gtest/gtest.h>
 
 #include <QCheckBox>
+#include <QImage>
 #include <QLineEdit>
 #include <QPlainTextEdit>
 #include <QTableView>
@@ -297,6 +299,19 @@ TEST_F(JournalWindowTest, MarkingACollectiveTransferIsForPaymentOrdersOnly)
     ASSERT_EQ(script.asked().size(), 1);
     EXPECT_TRUE(script.asked()[0].text.startsWith(U("Zaznaczyłem, że przelew był na zbiorówce.")));
     EXPECT_TRUE(script.asked()[0].detail.contains(U("przelew -- 2,00 zł")));
+}
+
+TEST_F(JournalWindowTest, EveryKindHasASmallPictureOfItsOwn)
+{
+    qel::LoadPrintResources();
+    QSet<QString> names;
+    for (int kind = 0; kind < 256; ++kind)
+        names.insert(KindIconName(kind));
+    EXPECT_EQ(names.size(), 8);
+    for (const QString& name : names) {
+        const QImage picture(QStringLiteral(":/markup/") + name + QStringLiteral(".png"));
+        EXPECT_EQ(picture.size(), QSize(16, 16)) << name.toStdString();
+    }
 }
 
 // The letters journal what reached paper: printed from the preview it counts,
