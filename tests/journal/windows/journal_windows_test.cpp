@@ -11,6 +11,8 @@
 #include "print/windows/markup_printing.h"
 #include "print/windows/preview_window.h"
 #include "print/windows/print_job.h"
+#include "controls/htm_listbox.h"
+#include "pdf_text.h"
 #include "scratch_home.h"
 #include "widgets/calc_edit.h"
 #include "widgets/date_edit.h"
@@ -299,6 +301,39 @@ TEST_F(JournalWindowTest, MarkingACollectiveTransferIsForPaymentOrdersOnly)
     ASSERT_EQ(script.asked().size(), 1);
     EXPECT_TRUE(script.asked()[0].text.startsWith(U("Zaznaczyłem, że przelew był na zbiorówce.")));
     EXPECT_TRUE(script.asked()[0].detail.contains(U("przelew -- 2,00 zł")));
+}
+
+TEST_F(JournalWindowTest, SelectingARowShowsItsPreview)
+{
+    journal_.Add(Entry(14, "Wezwanie do zapłaty", 150000, k21Dec));
+    auto window = Open();
+    auto* preview = Find<TqelHTMSimplelistbox>(*window, "lbPodglad");
+    EXPECT_EQ(preview->visibleText(), U("(podgląd)"));
+    window->SelectRow(0);
+    ASSERT_EQ(preview->count(), 5);
+    EXPECT_EQ(preview->item(0)->text(), U("rodzaj: <b><IMG src=\"res://TDI_\" align=\"bottom\"> wezwanie"));
+    EXPECT_EQ(preview->item(2)->text(), U("kwota:   <b>1 500,00 zł"));
+    EXPECT_TRUE(preview->item(4)->text().startsWith(U("odbiorca:   <br>Jan Kowalski")));
+}
+
+TEST_F(JournalWindowTest, ThePrintedJournalIsTheGridInPlainText)
+{
+    journal_.Add(Entry(14, "Wezwanie do zapłaty", 150000, k21Dec));
+    journal_.Add(Entry(7, "Czynsz za marzec", 80000, k21Dec, "Anna Nowak"));
+    auto window = Open();
+    const QString pdf = home_.file(QStringLiteral("dziennik.pdf"));
+    qel::ScriptedPrompts script;
+    qel::Reply print;
+    print.result = qel::kPrinterDialogPrint;
+    print.text = pdf;
+    script.answer(print);
+    window->miDrukujClick();
+    ASSERT_GE(script.asked().size(), 1);
+    EXPECT_EQ(script.asked()[0].text, U("Dziennik Wertala"));
+    const QString text = PdfText(pdf);
+    for (const char* expected : {"Dziennik Wertala", "tytułem", "wezwanie", "Czynsz za marzec", "Anna Nowak", "800,00 zł"})
+        EXPECT_TRUE(text.contains(U(expected))) << expected;
+    EXPECT_FALSE(text.contains(U("res://")));
 }
 
 TEST_F(JournalWindowTest, EveryKindHasASmallPictureOfItsOwn)
