@@ -68,7 +68,10 @@ bool JournalChangedThisRun()
 
 TDziennikItem* LastJournalEntry()
 {
-    return Journals().last;
+    // The entry may have been deleted since.
+    JournalDatabases& j = Journals();
+    const bool held = j.last && (j.journal.list.IndexOf(j.last) >= 0 || j.plan.list.IndexOf(j.last) >= 0);
+    return held ? j.last : nullptr;
 }
 
 TDziennikItem* AddJournalEntry(const NewJournalEntry& document, PrintOutcome outcome)

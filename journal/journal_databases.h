@@ -15,7 +15,8 @@ tQelList& RaportKasowy();
 // announced in the progress window.
 void OpenJournalDatabases();
 
-// Set once an entry was added in this run; the entry added last.
+// Set once an entry was added in this run; the entry added last (none once
+// it was deleted).
 bool JournalChangedThisRun();
 TDziennikItem* LastJournalEntry();
 

@@ -124,18 +124,35 @@ bool JournalColumnRightAligned(int column)
     return column == 0 || column == 3 || column == 4 || column == 5;
 }
 
+QString JournalCell(const TDziennikItem& entry, int number, int column, bool shorten)
+{
+    switch (column) {
+    case 0:
+        return QString::number(number);
+    case 1:
+        return KindIcon(entry) + u' ' + KindName(entry.Kind());
+    case 2:
+        return ShortenedIf(shorten, 50, ProperCase(entry.odbiorca[F::Nazwa]));
+    case 4:
+        return ShortDateTextOrEmpty(entry.g.d[E::dData]);
+    case 5:
+        return AmountCell(entry);
+    case 6:
+        return ShortenedIf(shorten, 40, ProperCase(entry.wystawca[F::Nazwa]));
+    case 7:
+        return ShortenedIf(shorten, 70, OnOneLine(entry.g.s[E::sTresc], QStringLiteral(" ")));
+    default:
+        return {};  // "data druku" stays empty
+    }
+}
+
 QStringList JournalRowCells(const TDziennikItem& entry, int number, bool shorten)
 {
-    return {
-        QString::number(number),
-        KindIcon(entry) + u' ' + KindName(entry.Kind()),
-        ShortenedIf(shorten, 50, ProperCase(entry.odbiorca[F::Nazwa])),
-        QString(),
-        ShortDateTextOrEmpty(entry.g.d[E::dData]),
-        AmountCell(entry),
-        ShortenedIf(shorten, 40, ProperCase(entry.wystawca[F::Nazwa])),
-        ShortenedIf(shorten, 70, OnOneLine(entry.g.s[E::sTresc], QStringLiteral(" "))),
-    };
+    QStringList cells;
+    cells.reserve(kJournalColumns);
+    for (int column = 0; column < kJournalColumns; ++column)
+        cells.append(JournalCell(entry, number, column, shorten));
+    return cells;
 }
 
 QString JournalCountText(const JournalSelection& selection)

@@ -38,6 +38,7 @@ JournalSelection SelectJournalEntries(tQelList& journal, const JournalFilter& fi
 const QStringList& JournalColumnTitles();
 inline constexpr int kJournalColumns = 8;
 bool JournalColumnRightAligned(int column);
+QString JournalCell(const TDziennikItem& entry, int number, int column, bool shorten);
 QStringList JournalRowCells(const TDziennikItem& entry, int number, bool shorten);
 // "pasuje <b>3</b> druki    na sumę: ..." or "Nie znalazłem <b>żadnych</b> druków!..."
 QString JournalCountText(const JournalSelection& selection);

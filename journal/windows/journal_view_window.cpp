@@ -67,7 +67,7 @@ QVariant JournalGridModel::data(const QModelIndex& index, int role) const
     switch (role) {
     case Qt::DisplayRole: {
         const TDziennikItem* entry = EntryAt(index.row());
-        return entry ? JournalRowCells(*entry, index.row() + 1, shorten_).value(index.column()) : QString();
+        return entry ? JournalCell(*entry, index.row() + 1, index.column(), shorten_) : QString();
     }
     case Qt::TextAlignmentRole:
         return QVariant::fromValue(Qt::Alignment(JournalColumnRightAligned(index.column()) ? Qt::AlignRight : Qt::AlignLeft));

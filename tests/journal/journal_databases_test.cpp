@@ -125,6 +125,7 @@ TEST_F(JournalTest, EntriesGoToTheFrontOfJournalOrPlanAndCashDocumentsToTheCashR
     EXPECT_EQ(Dziennik().Get(1), first);
     ASSERT_EQ(PlanDziennika().Count(), 1);
     EXPECT_EQ(PlanDziennika().Get(0), third);
+    EXPECT_EQ(third->Kind(), 14);
     ASSERT_EQ(RaportKasowy().Count(), 1);
     auto* cash = dynamic_cast<E*>(RaportKasowy().Get(0));
     ASSERT_NE(cash, nullptr);
@@ -132,6 +133,8 @@ TEST_F(JournalTest, EntriesGoToTheFrontOfJournalOrPlanAndCashDocumentsToTheCashR
     EXPECT_TRUE(cash->IsEqual(second));
     EXPECT_TRUE(JournalChangedThisRun());
     EXPECT_EQ(LastJournalEntry(), third);
+    PlanDziennika().Delete(0);
+    EXPECT_EQ(LastJournalEntry(), nullptr);
 
     EXPECT_EQ(first->Kind(), 14);
     EXPECT_EQ(first->g.s[E::sTresc], U("Wezwanie do zapłaty"));
@@ -140,7 +143,7 @@ TEST_F(JournalTest, EntriesGoToTheFrontOfJournalOrPlanAndCashDocumentsToTheCashR
     EXPECT_TRUE(first->Flag(E::bDrukujKwote) && first->Flag(E::bDrukujDate));
     EXPECT_FALSE(first->Flag(E::bEliksir) || first->Flag(E::bGotowkowy));
 
-    // Every list that took an entry is on disk, its previous file kept aside.
+    // Every list that took an entry is on disk.
     for (const auto& [name, count] : {std::pair{"Dziennik Wertala.dat", 2}, {"Plan Wertala.dat", 1}, {"Raport kasowy.dat", 1}}) {
         SCOPED_TRACE(name);
         tQelList back;
