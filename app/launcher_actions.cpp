@@ -31,7 +31,7 @@ constexpr FunctionWindow kWindows[] = {
     {LauncherFunction::DatabasesTool, "TeModulBazyDanych"},
     {LauncherFunction::Users, "TeDaneUzytkownicy"},
     {LauncherFunction::Contractors, "TeDaneKontrahenci"},
-    {LauncherFunction::Journal, "TeDziennik"},
+    {LauncherFunction::Journal, "TeDziennikWertala"},
     {LauncherFunction::BackupOptions, "TeOpcjeKopiiZapasowych"},
     {LauncherFunction::PrintOptions, "TeUstawieniaDrukowania"},
     {LauncherFunction::AutoUpdate, "TeAktualizacja"},

@@ -18,6 +18,7 @@
 #include "core/stored_paths.h"
 #include "dialogs/window_placement.h"
 #include "dialogs/window_prompts.h"
+#include "journal/journal_databases.h"
 #include "platform/app_identity.h"
 #include "platform/clock.h"
 #include "platform/instance_mark.h"
@@ -165,6 +166,7 @@ StartupResult RunStartup(const QStringList& arguments)
     // 1-2. Persistent classes, shared lists, cursors.
     qel::RegisterPersistentClasses();
     RegisterContactClasses();
+    RegisterJournalClasses();
     PrepareServices();
 
     // 3. Low-colour mode follows every newly active window.
@@ -215,6 +217,7 @@ StartupResult RunStartup(const QStringList& arguments)
     // 12. The shared data; the reference databases wait for their first use.
     OpenReferenceDatabases();
     OpenContactDatabases();
+    OpenJournalDatabases();
     LoadRateTables();
     Started().rateTablesLoaded = true;
     LoadRateStore();

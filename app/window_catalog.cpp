@@ -19,6 +19,9 @@
 #include "dialogs/message_list_box.h"
 #include "dialogs/pick_dialog.h"
 #include "dialogs/warning_dialog.h"
+#include "journal/journal_databases.h"
+#include "journal/windows/journal_item_window.h"
+#include "journal/windows/journal_view_window.h"
 #include "print/windows/document_numbering_window.h"
 #include "print/windows/print_settings_windows.h"
 #include "print/windows/printer_dialog_window.h"
@@ -90,6 +93,28 @@ QWidget* ContactPicker(const QString& arg)
     return new TeWybierzKontrahenta(*a.database, DefaultElement(*a.database, true), a.title);
 }
 
+// The journal as start-up opens it; --arg N names entry N (from 1) for the editor.
+tQelList& OpenJournal()
+{
+    qel::RegisterPersistentClasses();
+    OpenReferenceDatabases();
+    OpenContactDatabases();
+    OpenJournalDatabases();
+    return Dziennik();
+}
+
+QWidget* JournalEntryEditor(const QString& arg)
+{
+    tQelList& journal = OpenJournal();
+    auto* entry = dynamic_cast<TDziennikItem*>(journal.ItemAt(arg.toInt() - 1));
+    if (!entry) {
+        // Kept by the journal, so that it outlives the window.
+        entry = new TDziennikItem;
+        journal.Add(entry);
+    }
+    return new TeEdycjaDziennikItem(*entry);
+}
+
 // The input and pick dialogs as the list window asks with them (its search,
 // its sort order), and the message with a list; --arg gives the caption, the
 // prompt or title, then the text or the entries.
@@ -158,8 +183,10 @@ const std::vector<WindowEntry>& WindowCatalog()
         {QStringLiteral("TeDaneTabela"), [](const QStringList& a) { return ContactTableWindow(a.value(0)); }},
         {QStringLiteral("TeDaneUzytkownicy"), [](const QStringList&) { return ContactList(QStringLiteral("uzytkownicy")); }},
         {QStringLiteral("TeDm_Splash"), [](const QStringList&) -> QWidget* { return new TeDm_Splash; }},
+        {QStringLiteral("TeDziennikWertala"), [](const QStringList&) -> QWidget* { return new TeDziennikWertala(OpenJournal()); }},
         {QStringLiteral("TeEdycjaDanych"), [](const QStringList& a) { return ContactEditor(a.value(0)); }},
         {QStringLiteral("TeEdycjaDanychSkarbowych"), [](const QStringList& a) { return FiscalDataEditor(a.value(0)); }},
+        {QStringLiteral("TeEdycjaDziennikItem"), [](const QStringList& a) { return JournalEntryEditor(a.value(0)); }},
         {QStringLiteral("TeKalkulatorOdsetkowy"), [](const QStringList&) -> QWidget* { return new TeKalkulatorOdsetkowy; }},
         {QStringLiteral("TeKalkulatorPodatkowy"), [](const QStringList&) -> QWidget* { return new TeKalkulatorPodatkowy; }},
         {QStringLiteral("TeKalkulatorStopyRzeczywistej"), [](const QStringList&) -> QWidget* { return new TeKalkulatorStopyRzeczywistej; }},

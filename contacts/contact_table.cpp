@@ -60,11 +60,6 @@ QString OneLine(const QString& text)
     return line;
 }
 
-[[noreturn]] void RaiseWriteError(const QString& path, const QString& reason)
-{
-    RaiseError(QStringLiteral("Nie udało się zapisać pliku!") + kLineEnd + path + kLineEnd + reason);
-}
-
 QString NamedLines(const QStringList& lines)
 {
     QStringList shown = lines.mid(0, kMaxNamedLines);
@@ -313,7 +308,7 @@ bool SaveContactTable(const ContactTable& table, const ContactTableExport& kind)
         written = qel::WriteTableFile(path, kind.format, table.Rows(), table.title(), &error);
     }
     if (!written)
-        RaiseWriteError(path, error);
+        qel::RaiseTableFileError(path, error);
     return true;
 }
 
@@ -334,7 +329,7 @@ bool ExportContactTabLines(const ContactTable& table)
         return false;
     QString error;
     if (!qel::WriteFileAtomically(path, ContactTabLines(table.Records()), &error))
-        RaiseWriteError(path, error);
+        qel::RaiseTableFileError(path, error);
     return true;
 }
 

@@ -5,12 +5,16 @@
 namespace qel {
 namespace {
 
-QString LineOf(const Persistent* item, bool title)
+QString LineOf(const Persistent* item, bool title, const DumpLine& ownLine)
 {
     const auto* record = dynamic_cast<const tQelObject*>(item);
     if (!record) {
         const auto* list = dynamic_cast<const tQelList*>(item);
         return list && !title ? QStringLiteral("(lista: %1 pozycji)").arg(list->LoadedCount()) : QString();
+    }
+    if (ownLine) {
+        if (QString line = ownLine(*record, title); !line.isNull())
+            return line;
     }
     QString line = title ? record->ExportTitleString(u'\t') : record->ExportString(u'\t');
     record->NormalizeExportString(line, u'\t');
@@ -19,7 +23,7 @@ QString LineOf(const Persistent* item, bool title)
 
 }  // namespace
 
-QString DumpDatabase(const QByteArray& fileBytes, QStringList& lines)
+QString DumpDatabase(const QByteArray& fileBytes, QStringList& lines, const DumpLine& ownLine)
 {
     tQelStream stream(fileBytes);
     tQelList list;
@@ -30,9 +34,9 @@ QString DumpDatabase(const QByteArray& fileBytes, QStringList& lines)
         error = e.message();
     }
     if (list.LoadedCount() > 0)
-        lines.append(LineOf(list.ItemAt(0), true));
+        lines.append(LineOf(list.ItemAt(0), true, ownLine));
     for (int k = 0; k < list.LoadedCount(); ++k)
-        lines.append(LineOf(list.ItemAt(k), false));
+        lines.append(LineOf(list.ItemAt(k), false, ownLine));
     return error;
 }
 

@@ -1,5 +1,6 @@
 #include "core/table_files.h"
 
+#include "core/messages.h"
 #include "platform/atomic_file.h"
 #include "platform/cp1250.h"
 #include "text/strings.h"
@@ -159,17 +160,37 @@ QByteArray TableText(const TableRows& rows)
     return EncodeCp1250(text);
 }
 
-QByteArray TableCsv(const TableRows& rows)
+namespace {
+
+// One line a row, the cells made by cellText and joined by the separator.
+QByteArray JoinedRows(const TableRows& rows, QChar separator, QString (*cellText)(const QString&))
 {
     QString text;
     for (const QStringList& row : rows) {
         QStringList cells;
         cells.reserve(row.size());
         for (const QString& cell : row)
-            cells.append(CsvQuote(cell));
-        text += cells.join(u',') + kLineEnd;
+            cells.append(cellText(cell));
+        text += cells.join(separator) + kLineEnd;
     }
     return EncodeCp1250(text);
+}
+
+QString TabbedCell(const QString& cell)
+{
+    return OneLine(cell).replace(u'\t', u' ');
+}
+
+}  // namespace
+
+QByteArray TableTabbed(const TableRows& rows)
+{
+    return JoinedRows(rows, u'\t', TabbedCell);
+}
+
+QByteArray TableCsv(const TableRows& rows)
+{
+    return JoinedRows(rows, u',', CsvQuote);
 }
 
 QString TableHtml(const TableRows& rows, const QStringList& titleLines)
@@ -230,6 +251,8 @@ bool WriteTableFile(const QString& path, TableFormat format, const TableRows& ro
     switch (format) {
     case TableFormat::Text:
         return WriteFileAtomically(path, TableText(rows), error);
+    case TableFormat::Tabbed:
+        return WriteFileAtomically(path, TableTabbed(rows), error);
     case TableFormat::Csv:
         return WriteFileAtomically(path, TableCsv(rows), error);
     case TableFormat::Html:
@@ -254,6 +277,11 @@ QStringList FileDialogFilters(const QString& pairs)
         filters.append(QStringLiteral("%1 (%2)").arg(parts[k], patterns));
     }
     return filters;
+}
+
+void RaiseTableFileError(const QString& path, const QString& reason)
+{
+    RaiseError(QStringLiteral("Nie udało się zapisać pliku!\r\n") + path + QStringLiteral("\r\n") + reason);
 }
 
 }  // namespace qel

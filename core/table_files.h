@@ -11,10 +11,12 @@ namespace qel {
 
 using TableRows = QList<QStringList>;
 
-enum class TableFormat { Text, Csv, Html, Rtf, Xlsx };
+enum class TableFormat { Text, Tabbed, Csv, Html, Rtf, Xlsx };
 
 // Columns padded with blanks to their widest cell, two blanks apart.
 QByteArray TableText(const TableRows& rows);
+// Cells separated by TAB, each on one line.
+QByteArray TableTabbed(const TableRows& rows);
 // Every cell quoted, separated by commas.
 QByteArray TableCsv(const TableRows& rows);
 // A page with its charset declared (UTF-8), the title lines as a heading and
@@ -32,5 +34,8 @@ bool WriteTableFile(const QString& path, TableFormat format, const TableRows& ro
 // "Pliki tekstowe|*.txt|Wszystkie pliki|*.*" as the file dialog's filters
 // ("Pliki tekstowe (*.txt)", "Wszystkie pliki (*)").
 QStringList FileDialogFilters(const QString& pairs);
+
+// Raises the message of a table file that could not be written.
+[[noreturn]] void RaiseTableFileError(const QString& path, const QString& reason);
 
 }  // namespace qel

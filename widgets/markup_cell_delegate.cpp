@@ -17,7 +17,12 @@ void MarkupCellDelegate::paint(QPainter* painter, const QStyleOptionViewItem& op
         painter->fillRect(option.rect, option.palette.color(QPalette::Base));
     painter->setFont(option.font);
     painter->setPen(Qt::black);
-    qel::RenderMarkup(*painter, index.data(Qt::DisplayRole).toString(), option.rect.adjusted(2, 1, -2, -1),
-                      qel::MarkupMode::Draw);
+    QString text = index.data(Qt::DisplayRole).toString();
+    const Qt::Alignment align = index.data(Qt::TextAlignmentRole).value<Qt::Alignment>();
+    if (align & Qt::AlignRight)
+        text.prepend(QStringLiteral("<p align=\"right\">"));
+    else if (align & Qt::AlignHCenter)
+        text.prepend(QStringLiteral("<p align=\"center\">"));
+    qel::RenderMarkup(*painter, text, option.rect.adjusted(2, 1, -2, -1), qel::MarkupMode::Draw);
     painter->restore();
 }

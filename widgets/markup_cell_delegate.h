@@ -3,6 +3,7 @@
 #include <QStyledItemDelegate>
 
 // Grid cells whose text is inline mark-up, drawn by the document layout; the
+// cell's alignment role places it left, centred or right; the
 // cell's background role colours rows (a selected row takes the view's
 // highlight colour with black text).
 class MarkupCellDelegate : public QStyledItemDelegate {

@@ -115,6 +115,20 @@ TEST(Launcher, FunctionsOpenTheirWindowsOrTheNotice)
     EXPECT_TRUE(script.asked()[0].text.startsWith(QStringLiteral("*Ten moduł nie jest jeszcze w pełni aktywny")));
 }
 
+TEST(Launcher, DziennikOpensTheJournalWindow)
+{
+    ScratchHome home("2002-12-21T10:00:00");
+    qel::SessionScope session;  // the databases it opens close with the test
+    TeMain w;
+    qel::ScriptedPrompts script;
+    ASSERT_TRUE(ClickComponent(&w, QStringLiteral("Dziennik1")));
+    ASSERT_FALSE(script.asked().isEmpty());
+    const qel::Prompt& opened = script.asked().last();
+    EXPECT_EQ(opened.kind, qel::Prompt::Kind::Window);
+    EXPECT_EQ(opened.text, QStringLiteral("TeDziennikWertala"));
+    EXPECT_EQ(opened.title, QStringLiteral("Dziennik Wertala"));
+}
+
 TEST(Launcher, WindowsOpenOverTheLauncherAlsoFromItsMenu)
 {
     ScratchHome home("2002-12-21T10:00:00");

@@ -7,6 +7,7 @@
 #include "core/qel_stream.h"
 #include "core/session.h"
 #include "dialogs/warning_dialog.h"
+#include "journal/journal_databases.h"
 #include "core/settings.h"
 #include "platform/instance_mark.h"
 #include "platform/paths.h"
@@ -136,10 +137,10 @@ TEST_F(StartupTest, PlainStartCreatesTheLauncher)
 TEST_F(StartupTest, FirstStartSaysWhatEachAnswerDoesThenTheLauncherIsCentred)
 {
     qel::SessionScope session;
-    // The real message dialog answers the two questions of a first start: Anuluj
-    // for the users' file, OK for the contractors'.
+    // The real message dialog answers the five questions of a first start:
+    // Anuluj for the users' file and the plan, OK for the others.
     QStringList captions;
-    QList<int> answers = {qel::mrCancel, qel::mrOk};
+    QList<int> answers = {qel::mrCancel, qel::mrOk, qel::mrOk, qel::mrCancel, qel::mrOk};
     const qel::PromptHandler previous = qel::SetPromptHandler([&](const qel::Prompt& p) {
         qel::Reply reply;
         if (p.kind != qel::Prompt::Kind::Message || !p.text.contains(QStringLiteral("Nie powiodła się inicjalizacja")))
@@ -158,9 +159,12 @@ TEST_F(StartupTest, FirstStartSaysWhatEachAnswerDoesThenTheLauncherIsCentred)
     });
     StartupResult r = RunStartup({});
     qel::SetPromptHandler(previous);
-    EXPECT_EQ(captions, QStringList(2, QStringLiteral("&OK – utwórz pusty plik|&Anuluj – nie teraz")));
+    EXPECT_EQ(captions, QStringList(5, QStringLiteral("&OK – utwórz pusty plik|&Anuluj – nie teraz")));
     EXPECT_FALSE(QFile::exists(qel::ProgramFolder() + u'/' + qel::DatabaseDefaultFileName(qel::dbUsers)));
     EXPECT_TRUE(QFile::exists(qel::ProgramFolder() + u'/' + qel::DatabaseDefaultFileName(qel::dbContractors)));
+    EXPECT_TRUE(QFile::exists(qel::ProgramFolder() + u'/' + qel::DatabaseDefaultFileName(qel::dbJournal)));
+    EXPECT_FALSE(QFile::exists(qel::ProgramFolder() + u'/' + qel::DatabaseDefaultFileName(qel::dbPlan)));
+    EXPECT_TRUE(QFile::exists(qel::ProgramFolder() + u'/' + qel::DatabaseDefaultFileName(qel::dbCashReport)));
     ASSERT_TRUE(r.launcher);
     const QRect area = r.launcher->screen()->availableGeometry();
     r.launcher->show();
@@ -202,6 +206,8 @@ TEST_F(StartupTest, BothContactFilesAreLoaded)
     qel::SessionScope session;
     ASSERT_TRUE(WriteFileBytes(ContactsPath(qel::dbUsers), ContactsFile(QStringLiteral("UŻ"), 40)));
     ASSERT_TRUE(WriteFileBytes(ContactsPath(qel::dbContractors), ContactsFile(QStringLiteral("KŁ"), 70)));
+    for (const int index : {qel::dbJournal, qel::dbPlan, qel::dbCashReport})
+        ASSERT_TRUE(WriteFileBytes(ContactsPath(index), ContactsFile(QString(), 0)));
     qel::ScriptedPrompts script;
     StartupResult r = RunStartup({});
     ASSERT_TRUE(r.launcher);
@@ -221,6 +227,34 @@ TEST_F(StartupTest, BothContactFilesAreLoaded)
     EXPECT_EQ(Kontrahenci().fileName, ContactsPath(qel::dbContractors));
     EXPECT_TRUE(qel::UserDatabases().contains(&Uzytkownicy()));
     EXPECT_TRUE(qel::UserDatabases().contains(&Kontrahenci()));
+}
+
+TEST_F(StartupTest, TheJournalsAreLoadedAfterTheContacts)
+{
+    qel::SessionScope session;
+    RegisterJournalClasses();
+    tQelList journal;
+    for (const char* title : {"Wezwanie do zapłaty", "Potwierdzenie salda"}) {
+        auto* entry = new TDziennikItem;
+        entry->g.s[TDziennikItem::sTresc] = QString::fromUtf8(title);
+        journal.Add(entry);
+    }
+    ASSERT_TRUE(journal.SaveToFile(ContactsPath(qel::dbJournal), false));
+    qel::ScriptedPrompts script;
+    StartupResult r = RunStartup({});
+    ASSERT_TRUE(r.launcher);
+    QStringList created;
+    for (const qel::Prompt& p : script.asked())
+        if (p.text.contains(QStringLiteral("Nie powiodła się inicjalizacja")))
+            created << QFileInfo(p.text.section(QStringLiteral(": "), 0, 0)).fileName();
+    EXPECT_EQ(created, (QStringList{QStringLiteral("Użytkownicy.dat"), QStringLiteral("Kontrahenci.dat"),
+                                    QStringLiteral("Plan Wertala.dat"), QStringLiteral("Raport kasowy.dat")}));
+    ASSERT_EQ(Dziennik().LoadedCount(), 2);
+    EXPECT_EQ(static_cast<TDziennikItem*>(Dziennik().ItemAt(1))->g.s[TDziennikItem::sTresc],
+              QStringLiteral("Potwierdzenie salda"));
+    EXPECT_EQ(qel::FindOpenDatabase(qel::dbJournal), &Dziennik());
+    EXPECT_EQ(qel::FindOpenDatabase(qel::dbPlan), &PlanDziennika());
+    EXPECT_EQ(qel::FindOpenDatabase(qel::dbCashReport), &RaportKasowy());
 }
 
 TEST_F(StartupTest, BothDamagedContactFilesAreReportedUsersFirst)

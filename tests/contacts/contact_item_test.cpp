@@ -8,6 +8,7 @@
 #include "platform/cp1250.h"
 #include "platform/paths.h"
 #include "scratch_home.h"
+#include "stored_bytes.h"
 
 #include <gtest/gtest.h>
 
@@ -32,19 +33,6 @@ protected:
     // The contact databases a test opens close with it.
     qel::SessionScope session_;
 };
-
-QByteArray Str(const QString& text)
-{
-    const QByteArray bytes = qel::EncodeCp1250(text);
-    const auto n = static_cast<qint16>(bytes.size());
-    return QByteArray(reinterpret_cast<const char*>(&n), 2) + bytes;
-}
-
-template <typename T>
-QByteArray Raw(T value)
-{
-    return QByteArray(reinterpret_cast<const char*>(&value), sizeof value);
-}
 
 QByteArray EmptyGeneric()
 {

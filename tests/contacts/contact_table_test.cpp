@@ -137,6 +137,7 @@ TEST_P(ContactTableExportTest, WritesTheTableAndReadsBack)
     const QByteArray bytes = ReadFileBytes(path);
     switch (ContactTableExports()[c.entry].format) {
     case qel::TableFormat::Text:
+    case qel::TableFormat::Tabbed:
     case qel::TableFormat::Csv: {
         EXPECT_TRUE(bytes.contains(qel::EncodeCp1250(U("Łódź"))));
         EXPECT_TRUE(bytes.contains(qel::EncodeCp1250(U("miejscowość"))));

@@ -53,6 +53,15 @@ TEST_F(TableFiles, CsvQuotesEveryCellInWindows1250WithCrLf)
     EXPECT_EQ(bytes.count('\xA3'), 2);  // "Ł" of Windows-1250, in "Łąka" and "Łódź"
 }
 
+TEST_F(TableFiles, TabbedSeparatesCellsByTabOnOneLineEach)
+{
+    qel::TableRows rows = Sample();
+    rows[2][0] = U("No\twak");
+    EXPECT_EQ(qel::DecodeCp1250(qel::TableTabbed(rows)), U("nazwa\tkod\tmiejscowość\r\n"
+                                                          "Żuk, \"Łąka\" sp.\t00-950\tŁódź\r\n"
+                                                          "No wak\t0012\tGdańsk Wrzeszcz\r\n"));
+}
+
 TEST_F(TableFiles, HtmlDeclaresUtf8AndEscapesCells)
 {
     const QString html = qel::TableHtml(Sample(), {U("Kontrahenci")});

@@ -4,6 +4,7 @@
 #include "contacts/contact_item.h"
 #include "core/database_dump.h"
 #include "core/qel_object.h"
+#include "journal/journal_item.h"
 #include "reference/reference_records.h"
 
 #include <QCoreApplication>
@@ -22,6 +23,7 @@ int main(int argc, char** argv)
     qel::RegisterPersistentClasses();
     RegisterContactClasses();
     RegisterReferenceClasses();
+    RegisterJournalClasses();
 
     QFile file(args[0]);
     if (!file.open(QIODevice::ReadOnly)) {
@@ -29,7 +31,11 @@ int main(int argc, char** argv)
         return 1;
     }
     QStringList lines;
-    const QString error = qel::DumpDatabase(file.readAll(), lines);
+    // Journal entries show what support asks about, not the whole export line.
+    const QString error = qel::DumpDatabase(file.readAll(), lines, [](const tQelObject& record, bool title) {
+        const auto* entry = dynamic_cast<const TDziennikItem*>(&record);
+        return !entry ? QString() : title ? JournalDumpTitle() : JournalDumpLine(*entry);
+    });
     for (const QString& line : lines) {
         const QByteArray bytes = line.toUtf8() + '\n';
         std::fwrite(bytes.constData(), 1, static_cast<size_t>(bytes.size()), stdout);
