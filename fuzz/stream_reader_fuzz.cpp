@@ -3,6 +3,7 @@
 
 #include "contacts/contact_item.h"
 #include "core/generic_items.h"
+#include "journal/journal_item.h"
 #include "reference/reference_records.h"
 
 #include <cstddef>
@@ -14,6 +15,7 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
         qel::RegisterPersistentClasses();
         RegisterContactClasses();
         RegisterReferenceClasses();
+        RegisterJournalClasses();
         return true;
     }();
     (void)registered;
