@@ -17,6 +17,7 @@
 #include "core/session.h"
 #include "core/settings.h"
 #include "core/stored_paths.h"
+#include "dialogs/qt_translation.h"
 #include "dialogs/window_placement.h"
 #include "dialogs/window_prompts.h"
 #include "journal/journal_databases.h"
@@ -187,6 +188,7 @@ void PrepareServices()
     qel::RegisterCursors();
     qel::SetCurrencySymbol(QStringLiteral("zł"));
     qel::SetDateSeparator(u'-');
+    qel::InstallQtTranslation();
     qel::InstallWindowPrompts();
     InstallProgressWindow();
     InstallTransferDialog();

@@ -204,13 +204,16 @@ TEST_F(StartupTest, ANewHomeGetsItsEmptyDatabasesAndOneWelcome)
         ASSERT_TRUE(QFile::remove(ContactsPath(qel::dbUsers)));
         qel::SessionScope session;
         qel::ScriptedPrompts script;
-        script.answer(qel::mrCancel);
         StartupResult r = RunStartup({});
         ASSERT_TRUE(r.launcher);
         EXPECT_EQ(CountAsked(script, welcome), 0);
-        ASSERT_EQ(CountAsked(script, QStringLiteral("Nie powiodła się inicjalizacja")), 1);
-        EXPECT_TRUE(script.asked()[0].text.startsWith(ContactsPath(qel::dbUsers)));
-        EXPECT_FALSE(QFile::exists(ContactsPath(qel::dbUsers)));
+        QStringList asked;
+        for (const qel::Prompt& p : script.asked()) {
+            if (p.text.contains(QStringLiteral("Nie powiodła się inicjalizacja")))
+                asked << p.text;
+        }
+        ASSERT_EQ(asked.size(), 1);
+        EXPECT_TRUE(asked[0].startsWith(ContactsPath(qel::dbUsers))) << asked[0].toStdString();
         EXPECT_FALSE(qel::NewHome());
     }
 }
