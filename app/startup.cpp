@@ -159,7 +159,8 @@ bool IsNewHome()
 // everything the program writes is kept.
 void WelcomeToANewHome(const QString& product)
 {
-    ShowMessage(QStringLiteral("*Witaj w programie ") + product + QStringLiteral("!\r\n") +
+    // No "!" in the head line: it would bring the exclamation icon to a welcome.
+    ShowMessage(QStringLiteral("*Witaj w programie ") + product + QStringLiteral("\r\n") +
                 QStringLiteral("To pierwsze uruchomienie programu: utworzyłem puste bazy danych. "
                                "Wszystko, co program zapisuje (bazy danych, ustawienia, kopie zapasowe), "
                                "jest przechowywane w folderze:\r\n") +

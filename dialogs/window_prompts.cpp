@@ -6,6 +6,7 @@
 #include "dialogs/warning_dialog.h"
 #include "dialogs/window_placement.h"
 
+#include "core/database.h"
 #include "platform/paths.h"
 
 #include <QDialog>
@@ -18,18 +19,23 @@
 namespace qel {
 namespace {
 
-// The file list's date column in the program's own form, whatever the
-// machine's locale: «13-12-2026 14:05», not «13 Dec 2026».
-class FileDates : public QIdentityProxyModel {
+// The file list's sizes and dates as the program writes them, whatever the
+// machine's locale: «512 B», not «512 bytes»; «13-12-2026 14:05», not «13 Dec 2026».
+class PolishFileColumns : public QIdentityProxyModel {
 public:
     using QIdentityProxyModel::QIdentityProxyModel;
 
     QVariant data(const QModelIndex& index, int role) const override
     {
+        constexpr int kSizeColumn = 1;
         constexpr int kDateColumn = 3;
-        if (index.column() == kDateColumn && role == Qt::DisplayRole) {
-            if (const auto* files = qobject_cast<const QFileSystemModel*>(sourceModel()))
-                return files->lastModified(mapToSource(index)).toString(QStringLiteral("dd-MM-yyyy HH:mm"));
+        const auto* files = qobject_cast<const QFileSystemModel*>(sourceModel());
+        if (files && role == Qt::DisplayRole) {
+            const QModelIndex source = mapToSource(index);
+            if (index.column() == kSizeColumn)
+                return files->isDir(source) ? QString() : SizeFormat(files->size(source));
+            if (index.column() == kDateColumn)
+                return files->lastModified(source).toString(QStringLiteral("dd-MM-yyyy HH:mm"));
         }
         return QIdentityProxyModel::data(index, role);
     }
@@ -41,7 +47,7 @@ std::unique_ptr<QFileDialog> MakeFileDialog(const Prompt& prompt, QWidget* paren
 {
     auto dialog = std::make_unique<QFileDialog>(parent, prompt.title);
     dialog->setOption(QFileDialog::DontUseNativeDialog);
-    dialog->setProxyModel(new FileDates(dialog.get()));
+    dialog->setProxyModel(new PolishFileColumns(dialog.get()));
     const QString program = ProgramFolder();
     QString folder = program;
     QString name;

@@ -3,7 +3,9 @@
 #include "app/launcher_actions.h"
 #include "app/low_colour.h"
 #include "app/window_catalog.h"
+#include "app/windows/about_window.h"
 #include "app/windows/launcher_window.h"
+#include "care/technical_contact.h"
 #include "core/interaction.h"
 #include "core/messages.h"
 #include "core/session.h"
@@ -11,7 +13,9 @@
 #include "dialogs/warning_dialog.h"
 #include "dialogs/window_placement.h"
 #include "local_http_server.h"
+#include "platform/app_identity.h"
 #include "platform/desktop_open.h"
+#include "platform/paths.h"
 #include "rates/file_transfer.h"
 #include "rates/rate_store.h"
 #include "rates/windows/file_transfer_window.h"
@@ -311,6 +315,27 @@ TEST(Launcher, RatesWindowAndTheDownloadThroughItsDialog)
     EXPECT_EQ(script.asked()[0].text, QStringLiteral("TeAkt"));
     EXPECT_EQ(script.asked()[1].text, QStringLiteral("Pobrałem kursy walut z ") + server.url(QStringLiteral("/tabela")) + u'.');
     EXPECT_EQ(LiveCurrencies()[16].rate.units(), 37011);
+}
+
+TEST(Launcher, AboutShowsTheVersionTheDataFolderTheLicencesAndTheMaker)
+{
+    ScratchHome home("2002-12-21T10:00:00");
+    TeMain w;
+    qel::ScriptedPrompts script;
+    w.Oprogramie1Click();
+    ASSERT_EQ(script.asked().size(), 1);
+    EXPECT_EQ(script.asked()[0].kind, qel::Prompt::Kind::Window);
+    EXPECT_EQ(script.asked()[0].text, QStringLiteral("TeOProgramie"));
+    EXPECT_EQ(script.asked()[0].title, QStringLiteral("O programie"));
+    const QString text = AboutText();
+    const QString version = qel::OwnApplicationIdentity().version;
+    ASSERT_FALSE(version.isEmpty());
+    for (const QString& part : {QStringLiteral("<b>Mirtal</b><br>wersja ") + version, qel::QelHome(),
+                                QStringLiteral("Qt 6"), QStringLiteral("GNU LGPL v3"), QStringLiteral("libgcab"),
+                                QStringLiteral("GNU LGPL v2.1 lub nowsza"), QStringLiteral("libxlsxwriter"),
+                                QStringLiteral("BSD-2-Clause"), MakerPostalAddress(), QStringLiteral("www.qel.pl")})
+        EXPECT_TRUE(text.contains(part)) << part.toStdString();
+    EXPECT_FALSE(text.contains(QStringLiteral("nie jest jeszcze")));
 }
 
 TEST(Launcher, ADownloadWithoutAConnectionSaysOnceWhyAfterItsWindowClosed)

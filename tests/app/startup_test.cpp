@@ -181,7 +181,7 @@ TEST_F(StartupTest, MissingDatabasesOfAUsedHomeAskWhatEachAnswerDoesThenTheLaunc
 
 TEST_F(StartupTest, ANewHomeGetsItsEmptyDatabasesAndOneWelcome)
 {
-    const QString welcome = QStringLiteral("*Witaj w programie Mirtal!");
+    const QString welcome = QStringLiteral("*Witaj w programie Mirtal");
     {
         qel::SessionScope session;
         qel::ScriptedPrompts script;

@@ -98,6 +98,7 @@ TEST(FileDialogs, QtsOwnTextsAndDatesArePolish)
         file = shown->mapFromSource(files->index(qel::ProgramFolder() + QStringLiteral("/stary.wmf"), 3));
     }
     ASSERT_TRUE(file.isValid());
+    EXPECT_EQ(shown->data(file.siblingAtColumn(1)).toString(), QStringLiteral("1 B"));
     EXPECT_TRUE(QRegularExpression(QStringLiteral("^\\d\\d-\\d\\d-\\d{4} \\d\\d:\\d\\d$"))
                     .match(shown->data(file).toString())
                     .hasMatch())
