@@ -195,7 +195,7 @@ TEST_F(StartupTest, ANewHomeGetsItsEmptyDatabasesAndOneWelcome)
                 EXPECT_TRUE(p.detail.contains(qel::DefaultDatabaseFolder())) << p.detail.toStdString();
             }
         }
-        for (const int index : {qel::dbUsers, qel::dbContractors})
+        for (const int index : {qel::dbUsers, qel::dbContractors, qel::dbJournal, qel::dbPlan, qel::dbCashReport})
             EXPECT_TRUE(QFile::exists(ContactsPath(index))) << index;
         EndOfRun();
     }
