@@ -6,7 +6,7 @@ cd "$(dirname "$0")"
 mode=${1:-run}
 [ $# -gt 0 ] && shift
 
-packages=(cmake ninja-build g++ ccache pkg-config qt6-base-dev libgcab-dev libxlsxwriter-dev unzip
+packages=(cmake ninja-build g++ ccache pkg-config qt6-base-dev qt6-translations-l10n libgcab-dev libxlsxwriter-dev unzip
           libgtest-dev libgmock-dev libbenchmark-dev xdg-utils fonts-dejavu-core fonts-liberation2
           poppler-utils)
 missing=()

@@ -58,7 +58,7 @@ FamilyCheckResult FamilyCheck(bool ask, bool stop)
         "Zalecamy, aby w jednej chwili tylko jeden z programów Qel był uruchomiony. Zapewni to "
         "integralność danych i zapobiegnie kłopotom.\r\nUruchomiony program:\r\n") +
         names.join(QStringLiteral("\r\n"));
-    if (ShowMessage(head, detail))
+    if (ShowGuardedQuestion(head + QStringLiteral("\r\n") + detail))
         result.othersRun = false;
     else if (stop)
         result.stopProgram = true;

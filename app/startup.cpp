@@ -10,12 +10,14 @@
 #include "controls/splash.h"
 #include "core/app_state.h"
 #include "core/cursors.h"
+#include "core/database.h"
 #include "core/messages.h"
 #include "core/progress_note.h"
 #include "core/qel_object.h"
 #include "core/session.h"
 #include "core/settings.h"
 #include "core/stored_paths.h"
+#include "dialogs/qt_translation.h"
 #include "dialogs/window_placement.h"
 #include "dialogs/window_prompts.h"
 #include "journal/journal_databases.h"
@@ -23,6 +25,7 @@
 #include "platform/clock.h"
 #include "platform/instance_mark.h"
 #include "platform/paths.h"
+#include "platform/registry.h"
 #include "platform/shortcuts.h"
 #include "print/print_settings.h"
 #include "rates/rate_store.h"
@@ -74,7 +77,8 @@ bool SingleInstanceCheck(const TNazwaAplikacji& identity)
                            "KOLEJNĄ kopię tego samego programu?");
         const QString detail = QStringLiteral("Zignoruj to ostrzeżenie, jeśli poprzednia "
                                               "kopia programu niespodziewanie zakończyła pracę.");
-        if (!ShowMessage(head, detail))
+        // A second copy on the same data is what the safe answer avoids.
+        if (!ShowGuardedQuestion(head + QStringLiteral("\r\n") + detail))
             return false;
     }
     Started().ownsInstanceMark = qel::CreateInstanceMark(exe).created;
@@ -135,6 +139,35 @@ const BatchSwitch kBatchSwitches[] = {
     {"/usuwator", LauncherFunction::Uninstaller},
 };
 
+// A home the program never ran in: no registry hive and no database file in
+// the default folder. Asked before this run writes either.
+bool IsNewHome()
+{
+    for (int hive = 0; hive <= 4; ++hive) {
+        if (QFileInfo::exists(qel::HiveFilePath(qel::HiveFromNumber(hive))))
+            return false;
+    }
+    const QString folder = qel::DefaultDatabaseFolder();
+    for (int index = 1; index < qel::kDatabaseCount; ++index) {
+        if (QFileInfo::exists(folder + qel::DatabaseDefaultFileName(index)))
+            return false;
+    }
+    return true;
+}
+
+// Said once, on the first start: the empty databases were made, and where
+// everything the program writes is kept.
+void WelcomeToANewHome(const QString& product)
+{
+    // No "!" in the head line: it would bring the exclamation icon to a welcome.
+    ShowMessage(QStringLiteral("*Witaj w programie ") + product + QStringLiteral("\r\n") +
+                QStringLiteral("To pierwsze uruchomienie programu: utworzyłem puste bazy danych. "
+                               "Wszystko, co program zapisuje (bazy danych, ustawienia, kopie zapasowe), "
+                               "jest przechowywane w folderze:\r\n") +
+                qel::QelHome() + QStringLiteral("\r\nPliki baz danych: ") + qel::DefaultDatabaseFolder() +
+                QStringLiteral("\r\nFolder danych można wskazać zmienną środowiskową QEL_HOME."));
+}
+
 StartupResult Stop(int code = 0)
 {
     StartupResult r;
@@ -156,6 +189,7 @@ void PrepareServices()
     qel::RegisterCursors();
     qel::SetCurrencySymbol(QStringLiteral("zł"));
     qel::SetDateSeparator(u'-');
+    qel::InstallQtTranslation();
     qel::InstallWindowPrompts();
     InstallProgressWindow();
     InstallTransferDialog();
@@ -163,6 +197,8 @@ void PrepareServices()
 
 StartupResult RunStartup(const QStringList& arguments)
 {
+    const bool newHome = IsNewHome();
+
     // 1-2. Persistent classes, shared lists, cursors.
     qel::RegisterPersistentClasses();
     RegisterContactClasses();
@@ -215,6 +251,7 @@ StartupResult RunStartup(const QStringList& arguments)
     }
 
     // 12. The shared data; the reference databases wait for their first use.
+    qel::SetNewHome(newHome);
     OpenReferenceDatabases();
     OpenContactDatabases();
     OpenJournalDatabases();
@@ -222,6 +259,8 @@ StartupResult RunStartup(const QStringList& arguments)
     Started().rateTablesLoaded = true;
     LoadRateStore();
     qel::EndProgressNote();
+    if (newHome)
+        WelcomeToANewHome(identity.productName);
 
     // 13. The launcher.
     qel::RestoreNormalCursor();
@@ -260,4 +299,5 @@ void EndOfRun()
     }
     PutAsideCopyLog(qel::ProgramFolder());
     qel::RemoveDocumentFonts();
+    qel::SetNewHome(false);
 }

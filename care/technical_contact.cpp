@@ -161,7 +161,13 @@ QString ComposeTechnicalContact(ContactSubject subject, const QString& message,
     return ExpandTemplateTokens(doc);
 }
 
+QString MakerPostalAddress()
+{
+    return QStringLiteral("QEL, ul. Przykładowa 1, 00-000 Przykładowo");
+}
+
 QString SupportPrintHeader()
 {
-    return QStringLiteral("<b>QEL, ul. Przykładowa 1, 00-000 Przykładowo; faks (00) 000 00 00, (00) 000 00 01</b><hr>");
+    return QStringLiteral("<b>") + MakerPostalAddress() +
+           QStringLiteral("; faks (00) 000 00 00, (00) 000 00 01</b><hr>");
 }

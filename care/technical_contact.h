@@ -39,5 +39,8 @@ QString ContactSubjectName(ContactSubject subject);
 QString ComposeTechnicalContact(ContactSubject subject, const QString& message,
                                 const std::vector<TechnicalFact>& sender, const std::vector<TechnicalFact>& facts);
 
+// The maker's name and postal address: «QEL, ul. …, 00-000 …».
+QString MakerPostalAddress();
+
 // The bold line with the maker's fax and postal address put above a printed message.
 QString SupportPrintHeader();

@@ -8,6 +8,12 @@ namespace qel {
 bool BatchMode();
 void SetBatchMode(bool on);
 
+// Set by start-up in a home the program never ran in (no registry, no
+// database file): a user database whose file is missing is then made empty
+// without a question, as an installer would have shipped it.
+bool NewHome();
+void SetNewHome(bool on);
+
 // Set once the launcher exists: the letters then ask for the contractor every time.
 bool PickContractorEveryTime();
 void SetPickContractorEveryTime(bool on);

@@ -363,12 +363,14 @@ void SetUpDatabase(tQelList& list, int index, const QString& path, EarlyRead* ea
                                         "zostanie odczytany.");
         buttons.cancelHint = QStringLiteral("Plik nie powstanie teraz: baza będzie pusta, a plik zostanie "
                                             "zapisany, gdy pierwszy raz zmienisz jej dane.");
+        // A home the program never ran in gets its empty files without a question.
         if (!BatchMode() &&
-            ShowSuppressibleMessage(path + QStringLiteral(": Nie powiodła się inicjalizacja "
-                                                          "bazy danych. Zapewne pliku nie ma jeszcze na dysku.\r\n"
-                                                          "Plik danych zostanie teraz utworzony. "
-                                                          "Następnym razem zostanie odczytany automatycznie."),
-                                    key, true, buttons))
+            (NewHome() ||
+             ShowSuppressibleMessage(path + QStringLiteral(": Nie powiodła się inicjalizacja "
+                                                           "bazy danych. Zapewne pliku nie ma jeszcze na dysku.\r\n"
+                                                           "Plik danych zostanie teraz utworzony. "
+                                                           "Następnym razem zostanie odczytany automatycznie."),
+                                     key, true, buttons)))
             list.SaveToFile(path, true);
     }
     QList<tQelList*>& registry = reference ? MutableReferenceDatabases() : MutableUserDatabases();

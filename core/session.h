@@ -46,6 +46,8 @@ public:
 
     // Set when a command-line switch asks for one function without the launcher.
     bool batchMode = false;
+    // Set in a home the program never ran in: missing databases are made without a question.
+    bool newHome = false;
     // Set once the launcher exists: the letters then ask for the contractor every time.
     bool pickContractorEveryTime = false;
 

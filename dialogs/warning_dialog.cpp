@@ -104,6 +104,29 @@ QString ElideLongWords(const QString& markup, const QFont& font, QPaintDevice* d
     return out;
 }
 
+// A detail that asks: a "?" ending a sentence (not one inside an address).
+bool DetailAsks(const QString& detail)
+{
+    for (qsizetype i = detail.indexOf(u'?'); i >= 0; i = detail.indexOf(u'?', i + 1)) {
+        if (i + 1 == detail.size() || detail[i + 1].isSpace())
+            return true;
+    }
+    return false;
+}
+
+// The letter a caption underlines: the one after the first single "&".
+QChar Mnemonic(const QString& caption)
+{
+    for (qsizetype i = 0; i + 1 < caption.size(); ++i) {
+        if (caption[i] != u'&')
+            continue;
+        if (caption[i + 1] != u'&')
+            return caption[i + 1].toLower();
+        ++i;
+    }
+    return {};
+}
+
 }  // namespace
 
 namespace qel {
@@ -206,6 +229,7 @@ TeQelWarningDialog::TeQelWarningDialog(QWidget* parent) : QDialog(parent)
     bOK->setObjectName(QStringLiteral("bOK"));
     bOK->setKind(TqelColorButton::Kind::OK);
     bOK->setText(QStringLiteral("&OK"));
+    defaultButton_ = bOK;
     bottom->addWidget(bOK);
     bStoj = new TqelColorButton(QStringLiteral("?"), pBottom);
     bStoj->setObjectName(QStringLiteral("bStoj"));
@@ -257,7 +281,15 @@ void TeQelWarningDialog::Setup(const qel::Prompt& prompt)
     const bool headQuestion = shownHead.contains(u'?');
     bOK->setText(headQuestion ? QStringLiteral("&Tak") : QStringLiteral("&OK"));
     bAnuluj->setText(headQuestion ? QStringLiteral("&Nie") : QStringLiteral("&Anuluj"));
-    bAnuluj->setVisible(headQuestion || !detail.isEmpty());
+    // A message that only informs has nothing to cancel: OK alone.
+    const bool asks = headQuestion || DetailAsks(prompt.detail) || !prompt.buttons.cancel.isEmpty() ||
+                      prompt.safeResult != qel::mrOk;
+    bAnuluj->setVisible(asks);
+    // Enter and the focus go to the safe answer, so that a key typed by
+    // mistake never confirms what discards data.
+    defaultButton_ = asks && prompt.safeResult == qel::mrCancel ? bAnuluj : bOK;
+    bOK->setDefault(defaultButton_ == bOK);
+    bAnuluj->setDefault(defaultButton_ == bAnuluj);
     if (!prompt.buttons.ok.isEmpty())
         bOK->setText(prompt.buttons.ok);
     if (!prompt.buttons.cancel.isEmpty())
@@ -297,6 +329,22 @@ void TeQelWarningDialog::keyPressEvent(QKeyEvent* event)
         CopyToClipboard(plainText_);
         event->accept();
         return;
+    }
+    // The underlined letter of a button presses it, with Alt or without: the
+    // message has no field to type into.
+    const Qt::KeyboardModifiers others = event->modifiers() & ~(Qt::AltModifier | Qt::ShiftModifier | Qt::KeypadModifier);
+    const int key = event->key();
+    const QChar letter = event->text().size() == 1 ? event->text().at(0).toLower()
+                         : key >= Qt::Key_A && key <= Qt::Key_Z ? QChar(u'a' + (key - Qt::Key_A))
+                                                                 : QChar();
+    if (others == Qt::NoModifier && !letter.isNull()) {
+        for (TqelColorButton* button : {bOK, bAnuluj}) {
+            if (!button->isHidden() && button->isEnabled() && Mnemonic(button->text()) == letter) {
+                event->accept();
+                button->click();
+                return;
+            }
+        }
     }
     QDialog::keyPressEvent(event);
 }
@@ -397,7 +445,7 @@ void TeQelWarningDialog::showEvent(QShowEvent* event)
     Gauge1->hide();
     QApplication::beep();
     fitHeight();
-    bOK->setFocus();
+    defaultButton_->setFocus();
     if (counter_ > 0)
         Timer1->start();
     Timer1Timer();

@@ -74,6 +74,7 @@ private:
     TqelColorButton* bAnuluj = nullptr;
     TqelColorButton* bOK = nullptr;
     TqelColorButton* bStoj = nullptr;
+    TqelColorButton* defaultButton_ = nullptr;  // the safe answer: Enter and the first focus
     QTimer* Timer1 = nullptr;
 
     int counter_ = -1;

@@ -26,19 +26,22 @@ QString HttpErrorDescription(int errorCode)
 {
     switch (errorCode) {
     case QNetworkReply::ConnectionRefusedError:
-        return QStringLiteral("Serwer odmówił połączenia.");
+        return QStringLiteral("Serwer odmówił połączenia. Sprawdź, czy komputer jest połączony z internetem, "
+                              "i spróbuj ponownie za chwilę.");
     case QNetworkReply::RemoteHostClosedError:
-        return QStringLiteral("Serwer przerwał połączenie.");
+        return QStringLiteral("Serwer przerwał połączenie. Spróbuj ponownie za chwilę.");
     case QNetworkReply::HostNotFoundError:
         return QStringLiteral("Nie znaleziono serwera. Sprawdź połączenie z internetem i adres.");
     case QNetworkReply::TimeoutError:
     case QNetworkReply::OperationCanceledError:
-        return QStringLiteral("Serwer zbyt długo nie odpowiadał.");
+        return QStringLiteral("Serwer zbyt długo nie odpowiadał. Sprawdź połączenie z internetem i spróbuj "
+                              "ponownie za chwilę.");
     case QNetworkReply::SslHandshakeFailedError:
-        return QStringLiteral("Nie udało się nawiązać bezpiecznego połączenia z serwerem.");
+        return QStringLiteral("Nie udało się nawiązać bezpiecznego połączenia z serwerem. Sprawdź, czy data "
+                              "i godzina komputera są prawidłowe, i spróbuj ponownie.");
     case QNetworkReply::TooManyRedirectsError:
     case QNetworkReply::InsecureRedirectError:
-        return QStringLiteral("Serwer przekierowuje w niedozwolony sposób.");
+        return QStringLiteral("Serwer przekierowuje w niedozwolony sposób. Sprawdź adres.");
     case QNetworkReply::ProxyConnectionRefusedError:
     case QNetworkReply::ProxyConnectionClosedError:
     case QNetworkReply::ProxyNotFoundError:
@@ -47,9 +50,10 @@ QString HttpErrorDescription(int errorCode)
         return QStringLiteral("Nie udało się połączyć przez serwer proxy. Sprawdź ustawienia proxy.");
     case QNetworkReply::ProtocolUnknownError:
     case QNetworkReply::ProtocolInvalidOperationError:
-        return QStringLiteral("Adres nie jest prawidłowym adresem strony internetowej.");
+        return QStringLiteral("Adres nie jest prawidłowym adresem strony internetowej. Sprawdź adres.");
     default:
-        return QStringLiteral("Błąd połączenia z serwerem.");
+        return QStringLiteral("Nie udało się połączyć z serwerem. Sprawdź, czy komputer jest połączony "
+                              "z internetem, i spróbuj ponownie za chwilę.");
     }
 }
 

@@ -25,7 +25,7 @@ struct HttpProxy {
 inline constexpr int kHttpNoError = 0;
 inline constexpr int kHttpTimeout = 4;
 
-// A Polish sentence on a network error number.
+// What a network error number means and what to do, in Polish.
 QString HttpErrorDescription(int errorCode);
 
 class HttpClient : public QObject {

@@ -1,7 +1,6 @@
 #include "rates/file_transfer.h"
 
 #include "platform/atomic_file.h"
-#include "platform/http_client.h"
 #include "text/format.h"
 
 #include <QDir>
@@ -25,9 +24,13 @@ FileFetcher SetFileFetcher(FileFetcher fetcher)
     return previous;
 }
 
-bool FetchFile(const QString& url, const QString& file)
+FetchResult FetchFile(const QString& url, const QString& file)
 {
-    return Fetcher() ? Fetcher()(url, file) : false;
+    if (Fetcher())
+        return Fetcher()(url, file);
+    FetchResult none;
+    none.failure = QStringLiteral("Pobieranie plików nie jest dostępne w tym trybie pracy programu.");
+    return none;
 }
 
 QString ReceivedText(qint64 received, qint64 announced)
@@ -46,7 +49,7 @@ QString BackupCopyPath(const QString& target)
 QString StoreReceivedFile(const QString& target, const QByteArray& body)
 {
     if (body.isEmpty())
-        return QStringLiteral("Nie udało się pobrać prawidłowych danych!");
+        return QStringLiteral("Serwer nie przysłał żadnych danych. Spróbuj ponownie później.");
     if (QFileInfo::exists(target)) {
         QFile old(target);
         const bool copied = old.open(QIODevice::ReadOnly) && qel::WriteFileAtomically(BackupCopyPath(target), old.readAll());
@@ -60,14 +63,9 @@ QString StoreReceivedFile(const QString& target, const QByteArray& body)
     return QString();
 }
 
-QString NetworkFailureText(int errorCode)
-{
-    return QString::number(errorCode) + QStringLiteral(": Nie udało się pobrać danych!\r\n") +
-           qel::HttpErrorDescription(errorCode);
-}
-
 QString StatusFailureText(int status, const QString& reason)
 {
     return QStringLiteral("Serwer odpowiedział: ") + QString::number(status) +
-           (reason.isEmpty() ? QString() : u' ' + reason);
+           (reason.isEmpty() ? QString() : u' ' + reason) +
+           QStringLiteral(".\r\nSpróbuj ponownie później; jeśli to się powtarza, sprawdź adres.");
 }

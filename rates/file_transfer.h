@@ -9,12 +9,20 @@
 // dialog does it: the texts it shows and the storing of what arrived. The
 // dialog itself belongs to the windows; it installs itself as the fetcher.
 
-// Fetches url into file; true when the file was stored.
-using FileFetcher = std::function<bool(const QString& url, const QString& file)>;
+// What fetching a file came to. The caller tells the user once, with the
+// failure as the reason; a fetch the user stopped needs no message.
+struct FetchResult {
+    bool stored = false;
+    bool cancelled = false;
+    QString failure;  // why not and what to do, in Polish, without internal codes
+};
+
+// Fetches url into file.
+using FileFetcher = std::function<FetchResult(const QString& url, const QString& file)>;
 // Installs a fetcher and returns the previous one (an empty one: none).
 FileFetcher SetFileFetcher(FileFetcher fetcher);
-// The installed fetcher's answer; false when none is installed.
-bool FetchFile(const QString& url, const QString& file);
+// The installed fetcher's answer; a failure when none is installed.
+FetchResult FetchFile(const QString& url, const QString& file);
 
 // The transfer counter: bytes received while it runs, then one of these.
 inline constexpr qint64 kTransferStored = -555;
@@ -31,7 +39,5 @@ QString BackupCopyPath(const QString& target);
 // replaced then).
 QString StoreReceivedFile(const QString& target, const QByteArray& body);
 
-// «7: Nie udało się pobrać danych!» with a Polish line on the cause.
-QString NetworkFailureText(int errorCode);
-// The server's answer as the failure's detail: «Serwer odpowiedział: 404 Not Found».
+// The server's answer as the failure: «Serwer odpowiedział: 404 Not Found.» and what to do.
 QString StatusFailureText(int status, const QString& reason);

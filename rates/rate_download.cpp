@@ -10,6 +10,7 @@
 #include "rates/file_transfer.h"
 
 #include <QFile>
+#include <QStringList>
 #include <QUrl>
 
 #include <algorithm>
@@ -28,6 +29,29 @@ QByteArray ReadWholeFile(const QString& path)
 {
     QFile file(path);
     return file.open(QIODevice::ReadOnly) ? file.readAll() : QByteArray();
+}
+
+// The rates of a downloaded table over `base`: a currency the table lacks is
+// left without a rate, so that no older rate shows under this table's name.
+// Returns how many entries got a rate.
+int TakeTableRates(CurrencyTable& base, const ParsedRateTable& parsed)
+{
+    for (int i = 1; i < kCurrencyCount; ++i)
+        base[i].rate = Money();
+    return ApplyRates(base, parsed);
+}
+
+// False when the user stopped the transfer; a failure raises the one message
+// that says why, after the transfer window has closed.
+bool Fetch(const QString& url, const QString& file, const QString& what)
+{
+    const FetchResult fetched = FetchFile(url, file);
+    if (fetched.stored)
+        return true;
+    if (fetched.cancelled)
+        return false;
+    RaiseError(QStringLiteral("Nie udało się pobrać ") + what + QStringLiteral(".\r\n") + fetched.failure +
+               QStringLiteral("\r\nKursy walut pozostały bez zmian. Adres: ") + url);
 }
 
 }  // namespace
@@ -55,8 +79,8 @@ bool DownloadRates()
     }
     const QString folder = qel::DefaultDatabaseFolder();
     const QString page = folder + QStringLiteral("kursy.asp");
-    if (!FetchFile(address, page))
-        RaiseError(QStringLiteral("Nie udało się pobrać pliku!"));
+    if (!Fetch(address, page, QStringLiteral("kursów walut")))
+        return false;
 
     QString plain;
     const ParsedRateTable parsed = ParseRateAnswer(ReadWholeFile(page), &plain);
@@ -68,14 +92,22 @@ bool DownloadRates()
     CurrencyTable updated = LiveCurrencies();
     for (int i = 1; i < kCurrencyCount; ++i)
         updated[i].previous = updated[i].rate;
-    if (ApplyRates(updated, parsed) == 0)
+    if (TakeTableRates(updated, parsed) == 0)
         RaiseError(QStringLiteral("Pobrany plik nie zawiera kursów walut.\r\nKursy pozostały bez zmian. "
                                   "Sprawdź adres tabeli kursów: ") +
                    address);
     LiveCurrencies() = updated;
     SetStoreState(today, LatestTableDate(), parsed.name.isEmpty() ? LatestTableName() : parsed.name);
     SaveRateStore();
-    ShowMessage(QStringLiteral("Pobrałem kursy walut z ") + address + u'.', LatestTableName());
+    QStringList lacking;
+    for (int i = 1; i < kCurrencyCount; ++i) {
+        if (updated[i].rate.isZero() && !lacking.contains(updated[i].symbol))
+            lacking << updated[i].symbol;
+    }
+    ShowMessage(QStringLiteral("Pobrałem kursy walut z ") + address + u'.',
+                LatestTableName() + (lacking.isEmpty() ? QString()
+                                                       : QStringLiteral("\r\nTa tabela nie podaje kursów: ") +
+                                                             lacking.join(QStringLiteral(", ")) + u'.'));
     return true;
 }
 
@@ -115,7 +147,7 @@ DayTable StoreDayTable(const ParsedRateTable& parsed)
     d.table = LiveCurrencies();
     for (TStaraWaluta& e : d.table)
         e.previous = Money();
-    ApplyRates(d.table, parsed);
+    TakeTableRates(d.table, parsed);
 
     const QString file = RateStorePath();
     const QString section = QString::number(d.day);
@@ -135,7 +167,7 @@ DayTable StoreDayTable(const ParsedRateTable& parsed)
     return d;
 }
 
-DayTable DownloadDayTable(QDate date)
+std::optional<DayTable> DownloadDayTable(QDate date)
 {
     const QString address = RateTableAddress();
     const QDate last = DayTableSearchEnd(date);
@@ -146,8 +178,8 @@ DayTable DownloadDayTable(QDate date)
                                   "w serwisie NBP: ") +
                    address);
     const QString file = qel::DefaultDatabaseFolder() + QStringLiteral("kursy z dnia.json");
-    if (!FetchFile(url, file))
-        RaiseError(QStringLiteral("Nie udało się pobrać pliku!"));
+    if (!Fetch(url, file, QStringLiteral("tabeli kursów z dnia ") + date.toString(QStringLiteral("dd-MM-yyyy"))))
+        return std::nullopt;
     const std::optional<ParsedRateTable> table = TableOnOrBefore(ParseRateJsonTables(ReadWholeFile(file)), last);
     if (!table || table->rates.isEmpty())
         RaiseError(QStringLiteral("W pobranym pliku nie ma tabeli kursów z dnia ") + last.toString(QStringLiteral("dd-MM-yyyy")) +

@@ -5,6 +5,8 @@
 #include <QDate>
 #include <QString>
 
+#include <optional>
+
 // The official table of average rates (NBP table A): where it is fetched
 // from and how it becomes the current table of the store (reading the
 // answer is rates/rate_parse.h).
@@ -17,8 +19,9 @@ QString DefaultRateTableAddress();
 // The launcher's "Pobierz kursy walut z NBP": asks when today's table is
 // already there, fetches the table into "kursy.asp" of the default folder,
 // reads it and stores it as the current table. True when a new table was
-// stored; a failed fetch or an answer without rates raises an error and leaves
-// the store as it was.
+// stored; false when the user declined or stopped the transfer. A failed fetch
+// or an answer without rates raises one error and leaves the store as it was.
+// A currency the new table lacks has no rate (0) until a table brings one.
 bool DownloadRates();
 
 // ---- The table for a given day ----
@@ -47,5 +50,6 @@ struct DayTable {
 DayTable StoreDayTable(const ParsedRateTable& parsed);
 
 // Fetches the table for `date` (through the transfer dialog) and stores it;
-// raises an error when it could not be fetched or read.
-DayTable DownloadDayTable(QDate date);
+// nullopt when the user stopped the transfer; raises an error when it could
+// not be fetched or read.
+std::optional<DayTable> DownloadDayTable(QDate date);

@@ -502,9 +502,9 @@ void TeEdycjaDanych::bOkClick()
     bool empty = true;
     for (const F field : {F::Nazwa, F::ImieNazwisko, F::Firma, F::Adres, F::Kod, F::Miasto})
         empty = empty && edits_[field]->text().isEmpty();
-    if (empty && !ShowMessage(QStringLiteral("Nie wprowadziłeś żadnych z ważnych danych. Czy na pewno chcesz "
-                                             "kontynuować?"),
-                              QStringLiteral("Dane kontrahenta powinny zawierać przynajmniej nazwę i adres.")))
+    if (empty && !ShowGuardedQuestion(QStringLiteral("Nie wprowadziłeś żadnych z ważnych danych. Czy na pewno chcesz "
+                                                     "kontynuować?\r\n"
+                                                     "Dane kontrahenta powinny zawierać przynajmniej nazwę i adres.")))
         return;
     if (deDataUrodzenia && deDataUrodzenia->isInvalid()) {
         ts->setTabIndex(0);

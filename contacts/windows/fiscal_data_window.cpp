@@ -114,8 +114,8 @@ void TeEdycjaDanychSkarbowych::bOkClick()
 {
     const bool empty = edits_[S::NazwaPelna]->text().isEmpty() && edits_[S::Nazwisko]->text().isEmpty() &&
                        edits_[S::Miejscowosc]->text().isEmpty();
-    if (empty && !ShowMessage(QStringLiteral("Nie wprowadziłeś żadnych z ważnych danych. Czy na pewno chcesz "
-                                             "kontynuować?")))
+    if (empty && !ShowGuardedQuestion(QStringLiteral("Nie wprowadziłeś żadnych z ważnych danych. Czy na pewno chcesz "
+                                                     "kontynuować?")))
         return;
     CheckBirthDate(deDataUrodzenia);
     Store();

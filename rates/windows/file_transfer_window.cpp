@@ -47,8 +47,8 @@ TeAkt::TeAkt(QWidget* parent) : QDialog(parent)
     auto* fields = new QFormLayout;
     fields->addRow(Named("lbProxy", new QLabel(QStringLiteral("Adres serwera proxy:"), proxyBox)), eProxy);
     fields->addRow(Named("lbProxyPort", new QLabel(QStringLiteral("Port:"), proxyBox)), eProxyPort);
-    fields->addRow(Named("lbProxyUsername", new QLabel(QStringLiteral("Username:"), proxyBox)), eProxyUsername);
-    fields->addRow(Named("lbProxyPassword", new QLabel(QStringLiteral("Password:"), proxyBox)), eProxyPassword);
+    fields->addRow(Named("lbProxyUsername", new QLabel(QStringLiteral("Nazwa użytkownika:"), proxyBox)), eProxyUsername);
+    fields->addRow(Named("lbProxyPassword", new QLabel(QStringLiteral("Hasło:"), proxyBox)), eProxyPassword);
     QLabel* note = Named("lbUwaga", new QLabel(QStringLiteral("Uwaga: te dane z reguły są niepotrzebne. Nie wpisuj "
                                                               "nic, jeśli nie jesteś absolutnie pewien, co wpisać."),
                                                proxyBox));
@@ -170,6 +170,7 @@ void TeAkt::bPobierzAfterWiecej()
     pbPostep->setValue(0);
     pPostep->show();
     stream_ = std::make_unique<QByteArray>();
+    failure_.clear();
     QApplication::processEvents();
 
     tag_ = 0;
@@ -186,7 +187,7 @@ void TeAkt::bPobierzAfterWiecej()
         done(QDialog::Accepted);
         return;
     }
-    ShowMessage(QStringLiteral("%Nie udało się pobrać!"));
+    // The caller tells why, once this window is gone.
     QDialog::reject();
 }
 
@@ -243,12 +244,12 @@ void TeAkt::HttpGetRequestDone(int errorCode, int status, const QString& reason)
 {
     lbSciagnieto->setText(ReceivedText(stream_ ? stream_->size() : 0, -1));
     if (errorCode != qel::kHttpNoError) {
-        fail(NetworkFailureText(errorCode));
+        fail(qel::HttpErrorDescription(errorCode));
         return;
     }
     // An error page is no data: it replaces nothing.
     if (status >= 400) {
-        fail(QStringLiteral("Nie udało się pobrać danych.\r\n") + StatusFailureText(status, reason));
+        fail(StatusFailureText(status, reason));
         return;
     }
     const QString failure = StoreReceivedFile(eFileName->text(), stream_ ? *stream_ : QByteArray());
@@ -262,24 +263,29 @@ void TeAkt::HttpGetRequestDone(int errorCode, int status, const QString& reason)
 
 void TeAkt::fail(const QString& message)
 {
-    ShowMessage(message);
+    failure_ = message;
     stopTransfer();
     setResult(QDialog::Rejected);
     tag_ = kTransferCancelled;
     endWait();
 }
 
-bool FetchFileWithDialog(const QString& url, const QString& fileName)
+FetchResult FetchFileWithDialog(const QString& url, const QString& fileName)
 {
+    FetchResult r;
     try {
         TeAkt dialog;
         dialog.setTransfer(url, fileName);
         qel::ExecModal(dialog);
-        return dialog.succeeded();
+        r.stored = dialog.succeeded();
+        r.failure = dialog.failure();
     } catch (const std::exception& error) {
-        ShowMessage(ErrorMessageOf(error));
-        return false;
+        r.failure = ErrorMessageOf(error);
+        while (r.failure.startsWith(u'%'))
+            r.failure.remove(0, 1);
     }
+    r.cancelled = !r.stored && r.failure.isEmpty();
+    return r;
 }
 
 void InstallTransferDialog()

@@ -1,5 +1,7 @@
 #pragma once
 
+#include "rates/file_transfer.h"
+
 #include <QDialog>
 
 #include <memory>
@@ -30,6 +32,9 @@ public:
     void setTransfer(const QString& url, const QString& fileName);
     // True once the file has been stored.
     bool succeeded() const { return result_; }
+    // Why the transfer failed, for the caller's one message; empty when it did
+    // not fail (stored, cancelled or never started).
+    QString failure() const { return failure_; }
     qint64 counter() const { return tag_; }
 
 public slots:
@@ -72,11 +77,13 @@ private:
     std::unique_ptr<QByteArray> stream_;
     qint64 tag_ = 0;
     bool result_ = false;
+    QString failure_;
     QEventLoop* wait_ = nullptr;
     std::unique_ptr<qel::FormStorage> storage_;
 };
 
-// Fetches url into fileName through the dialog; true when the file was stored.
-bool FetchFileWithDialog(const QString& url, const QString& fileName);
+// Fetches url into fileName through the dialog, closed again before the caller
+// says anything.
+FetchResult FetchFileWithDialog(const QString& url, const QString& fileName);
 // Makes the dialog the program's way of fetching files.
 void InstallTransferDialog();

@@ -284,12 +284,14 @@ void TeWaluty::bPobierzZDniaClick()
         return;
     }
     try {
-        const DayTable d = DownloadDayTable(date);
+        const std::optional<DayTable> d = DownloadDayTable(date);
+        if (!d)
+            return;
         dayTable_.reset();
-        if (!d.stored)
+        if (!d->stored)
             dayTable_ = d;
         fillTableList();
-        const int item = cbTabele->findData(d.stored ? d.day : kDayOfMemory);
+        const int item = cbTabele->findData(d->stored ? d->day : kDayOfMemory);
         cbTabele->setCurrentIndex(item < 0 ? 0 : item);
         display();
     } catch (const std::exception& error) {

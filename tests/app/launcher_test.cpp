@@ -3,14 +3,19 @@
 #include "app/launcher_actions.h"
 #include "app/low_colour.h"
 #include "app/window_catalog.h"
+#include "app/windows/about_window.h"
 #include "app/windows/launcher_window.h"
+#include "care/technical_contact.h"
 #include "core/interaction.h"
 #include "core/messages.h"
 #include "core/session.h"
 #include "core/settings.h"
+#include "dialogs/warning_dialog.h"
 #include "dialogs/window_placement.h"
 #include "local_http_server.h"
+#include "platform/app_identity.h"
 #include "platform/desktop_open.h"
+#include "platform/paths.h"
 #include "rates/file_transfer.h"
 #include "rates/rate_store.h"
 #include "rates/windows/file_transfer_window.h"
@@ -29,6 +34,7 @@
 #include <QEventLoop>
 #include <QMenu>
 #include <QProcess>
+#include <QRegularExpression>
 #include <QScreen>
 #include <QTest>
 #include <QContextMenuEvent>
@@ -311,6 +317,66 @@ TEST(Launcher, RatesWindowAndTheDownloadThroughItsDialog)
     EXPECT_EQ(LiveCurrencies()[16].rate.units(), 37011);
 }
 
+TEST(Launcher, AboutShowsTheVersionTheDataFolderTheLicencesAndTheMaker)
+{
+    ScratchHome home("2002-12-21T10:00:00");
+    TeMain w;
+    qel::ScriptedPrompts script;
+    w.Oprogramie1Click();
+    ASSERT_EQ(script.asked().size(), 1);
+    EXPECT_EQ(script.asked()[0].kind, qel::Prompt::Kind::Window);
+    EXPECT_EQ(script.asked()[0].text, QStringLiteral("TeOProgramie"));
+    EXPECT_EQ(script.asked()[0].title, QStringLiteral("O programie"));
+    const QString text = AboutText();
+    const QString version = qel::OwnApplicationIdentity().version;
+    ASSERT_FALSE(version.isEmpty());
+    for (const QString& part : {QStringLiteral("<b>Mirtal</b><br>wersja ") + version, qel::QelHome(),
+                                QStringLiteral("Qt 6"), QStringLiteral("GNU LGPL v3"), QStringLiteral("libgcab"),
+                                QStringLiteral("GNU LGPL v2.1 lub nowsza"), QStringLiteral("libxlsxwriter"),
+                                QStringLiteral("BSD-2-Clause"), MakerPostalAddress(), QStringLiteral("www.qel.pl")})
+        EXPECT_TRUE(text.contains(part)) << part.toStdString();
+    EXPECT_FALSE(text.contains(QStringLiteral("nie jest jeszcze")));
+}
+
+TEST(Launcher, ADownloadWithoutAConnectionSaysOnceWhyAfterItsWindowClosed)
+{
+    ScratchHome home("2020-12-08T10:00:00");
+    qel::SessionScope session;
+    // Nothing listens on port 1 of this machine: the connection is refused.
+    qel::IniWriteString(qel::QelIniPath(), QStringLiteral("NBP"), QStringLiteral("AdresTabeli"),
+                        QStringLiteral("http://127.0.0.1:1/tabela"));
+    const FileFetcher previous = SetFileFetcher(FetchFileWithDialog);
+    TeMain w;
+    QList<qel::Prompt> messages;
+    int transferWindowsMeanwhile = 0;
+    const qel::PromptHandler before = qel::SetPromptHandler([&](const qel::Prompt& p) {
+        qel::Reply reply;
+        if (p.kind == qel::Prompt::Kind::Window && p.dialog) {
+            ClickComponent(p.dialog, QStringLiteral("bPobierz"));
+            reply.result = p.dialog->result();
+        } else if (p.kind == qel::Prompt::Kind::Message) {
+            messages << p;
+            for (QWidget* widget : QApplication::allWidgets())
+                transferWindowsMeanwhile += qobject_cast<TeAkt*>(widget) ? 1 : 0;
+        }
+        return reply;
+    });
+    ClickComponent(&w, QStringLiteral("Pobierz kursy walut z NBP"));
+    qel::SetPromptHandler(before);
+    SetFileFetcher(previous);
+    ASSERT_EQ(messages.size(), 1);
+    EXPECT_EQ(transferWindowsMeanwhile, 0) << "the progress window closes first";
+    EXPECT_EQ(messages[0].text, QStringLiteral("%Nie udało się pobrać kursów walut."));
+    EXPECT_TRUE(messages[0].detail.startsWith(QStringLiteral("Serwer odmówił połączenia. Sprawdź")))
+        << messages[0].detail.toStdString();
+    EXPECT_FALSE(messages[0].detail.contains(QRegularExpression(QStringLiteral("(^|\\s)\\d+:"))))
+        << "no internal code";
+    // It only informs: OK alone.
+    TeQelWarningDialog dialog;
+    dialog.Setup(messages[0]);
+    EXPECT_TRUE(dialog.findChild<QWidget*>(QStringLiteral("bAnuluj"))->isHidden());
+}
+
 TEST(Probe, DownloadsFromTheLauncherWithTheAddressOnALocalServer)
 {
     ScratchHome home("2020-12-08T10:00:00");
@@ -338,7 +404,7 @@ TEST(Probe, DownloadsFromTheLauncherWithTheAddressOnALocalServer)
     const QString out = QString::fromUtf8(probe.readAllStandardOutput());
     EXPECT_TRUE(out.contains(QStringLiteral("WINDOW\tTeAkt\tAktualizacja danych\n"))) << out.toStdString();
     EXPECT_TRUE(out.contains(QStringLiteral("DIALOG\tMirtal\tPobrałem kursy walut z ") + server.url(QStringLiteral("/tabela")) +
-                             QStringLiteral(".\\nTabela nr 238/A/NBP/2020 z dnia 2020-12-07\n")))
+                             QStringLiteral(".\\nTabela nr 238/A/NBP/2020 z dnia 2020-12-07\\nTa tabela nie podaje kursów: EUR")))
         << out.toStdString();
     ASSERT_EQ(server.requests().size(), 1);
     EXPECT_EQ(server.requests()[0].headers.value("user-agent"), "Dorvin 2000");

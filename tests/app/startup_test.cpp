@@ -134,11 +134,16 @@ TEST_F(StartupTest, PlainStartCreatesTheLauncher)
     EXPECT_TRUE(QFile::exists(qel::InterestTableFile())) << "the interest tables are written back at the end";
 }
 
-TEST_F(StartupTest, FirstStartSaysWhatEachAnswerDoesThenTheLauncherIsCentred)
+QString ContactsPath(int index);
+
+TEST_F(StartupTest, MissingDatabasesOfAUsedHomeAskWhatEachAnswerDoesThenTheLauncherIsCentred)
 {
     qel::SessionScope session;
-    // The real message dialog answers the five questions of a first start:
-    // Anuluj for the users' file and the plan, OK for the others.
+    // The home was used: the registry knows where the users' file was.
+    ASSERT_TRUE(qel::RegWriteString(qel::kHiveCurrentUser, qel::DatabaseLocationsKey(),
+                                    qel::DatabaseIdentifier(qel::dbUsers), ContactsPath(qel::dbUsers)));
+    // The real message dialog answers the five questions of a start with the
+    // files missing: Anuluj for the users' file and the plan, OK for the others.
     QStringList captions;
     QList<int> answers = {qel::mrCancel, qel::mrOk, qel::mrOk, qel::mrCancel, qel::mrOk};
     const qel::PromptHandler previous = qel::SetPromptHandler([&](const qel::Prompt& p) {
@@ -172,6 +177,45 @@ TEST_F(StartupTest, FirstStartSaysWhatEachAnswerDoesThenTheLauncherIsCentred)
     const QRect frame = r.launcher->frameGeometry();
     EXPECT_LE(std::abs(frame.center().x() - area.center().x()), 1);
     EXPECT_LE(std::abs(frame.center().y() - area.center().y()), 1);
+}
+
+TEST_F(StartupTest, ANewHomeGetsItsEmptyDatabasesAndOneWelcome)
+{
+    const QString welcome = QStringLiteral("*Witaj w programie Mirtal");
+    {
+        qel::SessionScope session;
+        qel::ScriptedPrompts script;
+        StartupResult r = RunStartup({});
+        ASSERT_TRUE(r.launcher);
+        EXPECT_EQ(CountAsked(script, QStringLiteral("Nie powiodła się inicjalizacja")), 0);
+        ASSERT_EQ(CountAsked(script, welcome), 1);
+        for (const qel::Prompt& p : script.asked()) {
+            if (p.text == welcome) {
+                EXPECT_TRUE(p.detail.contains(qel::QelHome())) << p.detail.toStdString();
+                EXPECT_TRUE(p.detail.contains(qel::DefaultDatabaseFolder())) << p.detail.toStdString();
+            }
+        }
+        for (const int index : {qel::dbUsers, qel::dbContractors, qel::dbJournal, qel::dbPlan, qel::dbCashReport})
+            EXPECT_TRUE(QFile::exists(ContactsPath(index))) << index;
+        EndOfRun();
+    }
+    {
+        // The next start is no first one; a file that went missing is asked about.
+        ASSERT_TRUE(QFile::remove(ContactsPath(qel::dbUsers)));
+        qel::SessionScope session;
+        qel::ScriptedPrompts script;
+        StartupResult r = RunStartup({});
+        ASSERT_TRUE(r.launcher);
+        EXPECT_EQ(CountAsked(script, welcome), 0);
+        QStringList asked;
+        for (const qel::Prompt& p : script.asked()) {
+            if (p.text.contains(QStringLiteral("Nie powiodła się inicjalizacja")))
+                asked << p.text;
+        }
+        ASSERT_EQ(asked.size(), 1);
+        EXPECT_TRUE(asked[0].startsWith(ContactsPath(qel::dbUsers))) << asked[0].toStdString();
+        EXPECT_FALSE(qel::NewHome());
+    }
 }
 
 // A contacts file of records named after the prefix, as a save writes it.
@@ -292,6 +336,7 @@ TEST_F(StartupTest, SecondCopyAsksAndStaleMarkDoesNot)
         StartupResult r = RunStartup({});
         EXPECT_FALSE(r.showLauncher);
         ASSERT_EQ(CountAsked(script, kSecondCopy), 1);
+        EXPECT_EQ(script.asked()[0].safeResult, qel::mrCancel) << "the safe answer is not to start it";
         EXPECT_TRUE(script.asked()[0].text.contains(QStringLiteral("<b>Mirtal</b>")));
         EXPECT_TRUE(script.asked()[0].detail.startsWith(QStringLiteral("Zignoruj to ostrzeżenie")));
         EndOfRun();

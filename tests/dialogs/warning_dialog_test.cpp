@@ -20,6 +20,7 @@
 #include <QEvent>
 #include <QLabel>
 #include <QProgressBar>
+#include <QTest>
 
 namespace {
 
@@ -71,8 +72,13 @@ TEST(WarningDialog, MarkersChooseIconsButtonsAndText)
         {"Mirtal", "!Uwaga", "", "Mirtal", "Uwaga", "w", false, "&OK"},
         {"Mirtal", "*Informacja", "", "Mirtal", "Informacja", "i", false, "&OK"},
         {"Mirtal", "?Czy zapisać zmiany?", "", "Mirtal", "?Czy zapisać zmiany?", "q", true, "&Tak"},
-        {"Mirtal", "Zwykły", "szczegóły\r\ndalej", "Mirtal", "<b>Zwykły</b><br>   szczegóły<br>dalej", "", true,
+        // A message that only informs offers OK alone; a detail that asks offers the choice.
+        {"Mirtal", "Zwykły", "szczegóły\r\ndalej", "Mirtal", "<b>Zwykły</b><br>   szczegóły<br>dalej", "", false,
          "&OK"},
+        {"Mirtal", "Pobrane", "Pobrać jeszcze raz?", "Mirtal", "<b>Pobrane</b><br>   Pobrać jeszcze raz?", "", true,
+         "&OK"},
+        {"Mirtal", "Pobrane", "z http://x/?format=json", "Mirtal", "<b>Pobrane</b><br>   z http://x/?format=json", "",
+         false, "&OK"},
         {"Mirtal", "!*%x", "", "Mirtal", "x", "w", false, "&OK"},
         {"Mirtal", "Tekst z ! w\tśrodku", "", "Mirtal", "Tekst z ! w środku", "w", false, "&OK"},
         {"!%Tytuł", "treść", "", "Tytuł", "treść", "w", false, "&OK"},
@@ -216,6 +222,47 @@ TEST(WarningDialog, ButtonsEscapeAndLosingActivation)
             d.reject();
         EXPECT_EQ(d.result(), c.result) << c.head;
         EXPECT_FALSE(d.isVisible());
+    }
+}
+
+TEST(WarningDialog, UnderlinedLettersPressTheirButtonsAndEnterTheSafeAnswer)
+{
+    struct Case {
+        const char* head;
+        int safe;
+        Qt::Key key;
+        Qt::KeyboardModifiers modifiers;
+        int result;
+    } cases[] = {
+        {"?Zapisać pusty rekord?", qel::mrCancel, Qt::Key_N, Qt::NoModifier, qel::mrCancel},
+        {"?Zapisać pusty rekord?", qel::mrCancel, Qt::Key_T, Qt::NoModifier, qel::mrOk},
+        {"?Zapisać pusty rekord?", qel::mrCancel, Qt::Key_N, Qt::AltModifier, qel::mrCancel},
+        {"?Zapisać pusty rekord?", qel::mrCancel, Qt::Key_Return, Qt::NoModifier, qel::mrCancel},
+        {"?Zapisać pusty rekord?", qel::mrCancel, Qt::Key_X, Qt::NoModifier, 0},  // no button's letter
+        {"?Kontynuować?", qel::mrOk, Qt::Key_Return, Qt::NoModifier, qel::mrOk},
+        {"?Kontynuować?", qel::mrOk, Qt::Key_N, Qt::ShiftModifier, qel::mrCancel},
+        {"Zapisano.", qel::mrOk, Qt::Key_A, Qt::NoModifier, 0},  // Anuluj is not there
+        {"Zapisano.", qel::mrOk, Qt::Key_O, Qt::NoModifier, qel::mrOk},
+    };
+    for (const Case& c : cases) {
+        TeQelWarningDialog d;
+        qel::Prompt p = MessagePrompt(QStringLiteral("Mirtal"), QString::fromUtf8(c.head));
+        p.safeResult = c.safe;
+        d.Setup(p);
+        d.show();
+        QApplication::processEvents();
+        const char* safeButton = c.safe == qel::mrCancel ? "bAnuluj" : "bOK";
+        EXPECT_TRUE(Part<TqelColorButton>(d, safeButton)->isDefault()) << c.head;
+        QWidget* focus = d.focusWidget();
+        ASSERT_NE(focus, nullptr);
+        EXPECT_EQ(focus->objectName(), QString::fromLatin1(safeButton)) << c.head;
+        QTest::keyClick(focus, c.key, c.modifiers);
+        // Alt with the letter goes through the button's shortcut, which clicks it a moment later.
+        for (int wait = 0; wait < 100 && c.result != 0 && d.result() == 0; ++wait)
+            QTest::qWait(10);
+        EXPECT_EQ(d.result(), c.result) << c.head << " key " << c.key << " mod " << int(c.modifiers);
+        if (d.result() == 0)
+            d.reject();
     }
 }
 

@@ -47,9 +47,12 @@ protected:
         RatesTest::SetUp();
         previous_ = SetFileFetcher([this](const QString& url, const QString& file) {
             fetched << url;
+            FetchResult r;
             if (answer.isNull())
-                return false;
-            return WriteFileBytes(file, answer);
+                r.failure = QStringLiteral("Serwer odmówił połączenia.");
+            else
+                r.stored = WriteFileBytes(file, answer);
+            return r;
         });
     }
     void TearDown() override { SetFileFetcher(std::move(previous_)); }
@@ -96,13 +99,21 @@ TEST_F(DownloadTest, JsonTableBecomesTheCurrentTable)
     EXPECT_EQ(Units(kUsd), 37011);
 }
 
-TEST_F(DownloadTest, PageInTheOldFormatKeepsWhatItLacks)
+TEST_F(DownloadTest, PageInTheOldFormatLeavesWhatItLacksWithoutARate)
 {
     answer = Fixture("kursy_a.html");
     ASSERT_TRUE(DownloadRates());
     EXPECT_EQ(LatestTableName(), QStringLiteral("Tabela Nr 163/A/NBP/2002 z Dnia 2002-08-21"));
     EXPECT_EQ(Units(kUsd), 41234);
-    EXPECT_EQ(Units(kGbp), 58547);
+    // No older rate passes for this table's: the pound is not in it.
+    EXPECT_EQ(Units(kGbp), 0);
+    EXPECT_EQ(Live(kGbp).previous.units(), 58547);
+    ASSERT_EQ(heads().size(), 1);
+    EXPECT_TRUE(prompts.asked()[0].detail.contains(QStringLiteral("\r\nTa tabela nie podaje kursów: ")));
+    EXPECT_TRUE(prompts.asked()[0].detail.contains(QStringLiteral("GBP")));
+    EXPECT_FALSE(prompts.asked()[0].detail.contains(QStringLiteral("USD")));
+    LoadRateStore();
+    EXPECT_EQ(Units(kGbp), 0) << "nor after the next start";
     const QByteArray text = ReadFileBytes(qel::DefaultDatabaseFolder() + QStringLiteral("kursy.txt"));
     EXPECT_TRUE(text.contains("*usa*dolar ameryka\xf1ski*1 usd*4,1234*"));
 }
@@ -117,8 +128,9 @@ TEST_F(DownloadTest, FailedFetchOrAnAnswerWithoutRatesLeavesTheStore)
             DownloadRates();
             ADD_FAILURE() << "no error for " << body.toStdString();
         } catch (const EQelError& e) {
-            const QString expected = body.isNull() ? QStringLiteral("%Nie udało się pobrać pliku!")
-                                                   : QStringLiteral("%Pobrany plik nie zawiera kursów walut.");
+            const QString expected =
+                body.isNull() ? QStringLiteral("%Nie udało się pobrać kursów walut.\r\nSerwer odmówił połączenia.")
+                              : QStringLiteral("%Pobrany plik nie zawiera kursów walut.");
             EXPECT_TRUE(e.message().startsWith(expected)) << e.message().toStdString();
         }
         EXPECT_EQ(LatestTableDate(), 44100);
@@ -142,14 +154,14 @@ TEST_F(DownloadTest, DayTableIsStoredUnderItsOwnDateUnlessThatDayHoldsAnother)
 {
     answer = "[{\"no\":\"236/A/NBP/2020\",\"effectiveDate\":\"2020-12-03\",\"rates\":[{\"code\":\"USD\",\"mid\":3.7}]},"
              "{\"no\":\"237/A/NBP/2020\",\"effectiveDate\":\"2020-12-04\",\"rates\":[{\"code\":\"USD\",\"mid\":3.6981}]}]";
-    const DayTable d = DownloadDayTable(QDate(2020, 12, 7));
+    const DayTable d = DownloadDayTable(QDate(2020, 12, 7)).value();
     ASSERT_EQ(fetched.size(), 1);
     EXPECT_EQ(fetched[0], QStringLiteral("https://api.nbp.pl/api/exchangerates/tables/A/2020-11-23/2020-12-06/?format=json"));
     EXPECT_EQ(d.name, QStringLiteral("Tabela nr 237/A/NBP/2020 z dnia 2020-12-04"));
     EXPECT_EQ(d.day, 44169);
     EXPECT_TRUE(d.stored);
     EXPECT_EQ(d.table[kUsd].rate.units(), 36981);
-    EXPECT_EQ(d.table[kGbp].rate.units(), 58547);
+    EXPECT_EQ(d.table[kGbp].rate.units(), 0);  // not in that table: no rate under its name
     EXPECT_EQ(qel::ReadProfileString(store(), QStringLiteral("44169"), QStringLiteral("1USD")), QStringLiteral("36981"));
     EXPECT_EQ(StoredTables().size(), 2);
     EXPECT_EQ(LatestTableDate(), 0);  // the current table is not touched
@@ -159,7 +171,7 @@ TEST_F(DownloadTest, DayTableIsStoredUnderItsOwnDateUnlessThatDayHoldsAnother)
     SetStoreState(44169, 0, QStringLiteral("bieżąca"));
     ASSERT_TRUE(SaveRateStore());
     answer.replace("237/A", "999/A");
-    const DayTable other = DownloadDayTable(QDate(2020, 12, 7));
+    const DayTable other = DownloadDayTable(QDate(2020, 12, 7)).value();
     EXPECT_FALSE(other.stored);
     EXPECT_EQ(qel::ReadProfileString(store(), QStringLiteral("44169"), QStringLiteral("Nazwa")), QStringLiteral("bieżąca"));
 

@@ -385,6 +385,7 @@ TEST_F(ContactEditor, FiscalWindowAsksWhenFullNameSurnameAndTownAreEmpty)
     ASSERT_EQ(script.asked().size(), 1);
     EXPECT_EQ(script.asked()[0].text,
               U("Nie wprowadziłeś żadnych z ważnych danych. Czy na pewno chcesz kontynuować?"));
+    EXPECT_EQ(script.asked()[0].safeResult, qel::mrCancel);
     window.bOkClick();  // yes
     EXPECT_EQ(window.result(), QDialog::Accepted);
     EXPECT_EQ(data.Text(TSkarboweDane::Gmina), U("Żabia Wola"));

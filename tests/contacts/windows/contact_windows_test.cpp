@@ -187,6 +187,7 @@ TEST_F(ContactWindows, EditorAsksBeforeAcceptingARecordWithoutImportantData)
     ASSERT_EQ(script.asked().size(), 1);
     EXPECT_EQ(script.asked()[0].text, U("Nie wprowadziłeś żadnych z ważnych danych. Czy na pewno chcesz kontynuować?"));
     EXPECT_EQ(script.asked()[0].detail, U("Dane kontrahenta powinny zawierać przynajmniej nazwę i adres."));
+    EXPECT_EQ(script.asked()[0].safeResult, qel::mrCancel) << "saving an empty record is not the default";
     editor.bOkClick();  // yes
     EXPECT_EQ(editor.result(), QDialog::Accepted);
     EXPECT_EQ(item.dane[F::email], U("a@b.pl"));

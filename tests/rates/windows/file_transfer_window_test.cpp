@@ -25,7 +25,7 @@ protected:
     {
         RatesTest::SetUp();
         previous_ = SetFileFetcher(FetchFileWithDialog);
-        setAddress(QStringLiteral("/api/exchangerates/tables/A/?format=json"));
+        setAddress(kTable);
     }
     void TearDown() override { SetFileFetcher(std::move(previous_)); }
 
@@ -50,11 +50,17 @@ protected:
     QString download()
     {
         try {
-            EXPECT_TRUE(DownloadRates());
+            downloaded = DownloadRates();
             return QString();
         } catch (const EQelError& e) {
             return e.message();
         }
+    }
+    // The one message of a failed download, as the launcher shows it.
+    QString failure(const QString& why) const
+    {
+        return QStringLiteral("%Nie udało się pobrać kursów walut.\r\n") + why +
+               QStringLiteral("\r\nKursy walut pozostały bez zmian. Adres: ") + server.url(kTable);
     }
     QStringList messages() const
     {
@@ -68,13 +74,13 @@ protected:
     QString page() const { return qel::DefaultDatabaseFolder() + QStringLiteral("kursy.asp"); }
     void givePath(const QString& path, LocalHttpServer::Answer a) { server.answer(path, std::move(a)); }
 
+    static inline const QString kTable = QStringLiteral("/api/exchangerates/tables/A/?format=json");
     LocalHttpServer server;
+    bool downloaded = false;
     qint64 counter = 0;
     QString received;
     FileFetcher previous_;
 };
-
-const QString kTable = QStringLiteral("/api/exchangerates/tables/A/?format=json");
 
 TEST_F(TransferTest, JsonTableIsFetchedStoredAndAnnounced)
 {
@@ -82,6 +88,7 @@ TEST_F(TransferTest, JsonTableIsFetchedStoredAndAnnounced)
     WriteFileBytes(page(), "poprzednia");
     pressDownload();
     EXPECT_EQ(download(), QString());
+    EXPECT_TRUE(downloaded);
     EXPECT_EQ(counter, kTransferStored);
     EXPECT_EQ(Units(kUsd), 37011);
     EXPECT_EQ(LatestTableName(), QStringLiteral("Tabela nr 238/A/NBP/2020 z dnia 2020-12-07"));
@@ -116,7 +123,7 @@ struct FailureCase {
     int status;
     const char* reason;
     const char* body;
-    const char* firstMessage;
+    const char* why;
 };
 
 class TransferFailureTest : public TransferTest, public ::testing::WithParamInterface<FailureCase> {};
@@ -127,9 +134,10 @@ TEST_P(TransferFailureTest, ReplacesNothingAndSaysWhy)
     givePath(kTable, LocalHttpServer::Make(c.status, c.reason, c.body));
     WriteFileBytes(page(), "poprzednia");
     pressDownload();
-    EXPECT_EQ(download(), QStringLiteral("%Nie udało się pobrać pliku!"));
+    // One message, raised once the transfer window is gone; none on the way.
+    EXPECT_EQ(download(), failure(QString::fromUtf8(c.why)));
     EXPECT_EQ(counter, kTransferCancelled);
-    EXPECT_EQ(messages(), QStringList({QString::fromUtf8(c.firstMessage), QStringLiteral("%Nie udało się pobrać!")}));
+    EXPECT_EQ(messages(), QStringList());
     EXPECT_EQ(ReadFileBytes(page()), "poprzednia");
     EXPECT_FALSE(QFileInfo::exists(BackupCopyPath(page())));
     EXPECT_EQ(Units(kUsd), 40543);
@@ -140,10 +148,13 @@ TEST_P(TransferFailureTest, ReplacesNothingAndSaysWhy)
 INSTANTIATE_TEST_SUITE_P(
     Answers, TransferFailureTest,
     ::testing::Values(FailureCase{"NotFound", 404, "Not Found", "Brak danych",
-                                  "Nie udało się pobrać danych.|Serwer odpowiedział: 404 Not Found"},
+                                  "Serwer odpowiedział: 404 Not Found.\r\nSpróbuj ponownie później; jeśli to się "
+                                  "powtarza, sprawdź adres."},
                       FailureCase{"ServerError", 500, "Internal Server Error", "<html>awaria</html>",
-                                  "Nie udało się pobrać danych.|Serwer odpowiedział: 500 Internal Server Error"},
-                      FailureCase{"EmptyBody", 200, "OK", "", "Nie udało się pobrać prawidłowych danych!"}),
+                                  "Serwer odpowiedział: 500 Internal Server Error.\r\nSpróbuj ponownie później; "
+                                  "jeśli to się powtarza, sprawdź adres."},
+                      FailureCase{"EmptyBody", 200, "OK", "",
+                                  "Serwer nie przysłał żadnych danych. Spróbuj ponownie później."}),
     [](const ::testing::TestParamInfo<FailureCase>& info) { return std::string(info.param.name); });
 
 TEST_F(TransferTest, SlowServerIsCancelled)
@@ -152,23 +163,25 @@ TEST_F(TransferTest, SlowServerIsCancelled)
     hang.hang = true;
     givePath(kTable, hang);
     pressDownload(true);
-    EXPECT_EQ(download(), QStringLiteral("%Nie udało się pobrać pliku!"));
+    // Stopped by the user: nothing to tell.
+    EXPECT_EQ(download(), QString());
+    EXPECT_FALSE(downloaded);
     EXPECT_EQ(counter, kTransferCancelled);
-    EXPECT_EQ(messages(), QStringList{QStringLiteral("%Nie udało się pobrać!")});
+    EXPECT_EQ(messages(), QStringList());
     EXPECT_FALSE(QFileInfo::exists(page()));
     EXPECT_EQ(Units(kUsd), 40543);
 }
 
-TEST_F(TransferTest, NoServerGivesTheErrorNumberAndItsMeaning)
+TEST_F(TransferTest, NoServerGivesOneMessageWithTheReasonAndWhatToDo)
 {
-    qel::IniWriteString(qel::QelIniPath(), QStringLiteral("NBP"), QStringLiteral("AdresTabeli"),
-                        QStringLiteral("http://127.0.0.1:1/tabela"));
+    const QString address = QStringLiteral("http://127.0.0.1:1/tabela");
+    qel::IniWriteString(qel::QelIniPath(), QStringLiteral("NBP"), QStringLiteral("AdresTabeli"), address);
     pressDownload();
-    EXPECT_EQ(download(), QStringLiteral("%Nie udało się pobrać pliku!"));
-    const QStringList m = messages();
-    ASSERT_EQ(m.size(), 2);
-    EXPECT_TRUE(m[0].contains(QStringLiteral(": Nie udało się pobrać danych!|"))) << m[0].toStdString();
-    EXPECT_EQ(m[1], QStringLiteral("%Nie udało się pobrać!"));
+    EXPECT_EQ(download(), QStringLiteral("%Nie udało się pobrać kursów walut.\r\nSerwer odmówił połączenia. Sprawdź, "
+                                         "czy komputer jest połączony z internetem, i spróbuj ponownie za chwilę.\r\n"
+                                         "Kursy walut pozostały bez zmian. Adres: ") +
+                              address);
+    EXPECT_EQ(messages(), QStringList());
 }
 
 TEST_F(TransferTest, CancelBeforeTheTransferFetchesNothing)
@@ -176,7 +189,9 @@ TEST_F(TransferTest, CancelBeforeTheTransferFetchesNothing)
     qel::Reply r;
     r.act = [](QDialog& d) { ClickComponent(&d, QStringLiteral("bAnuluj")); };
     prompts.answer(r);
-    EXPECT_EQ(download(), QStringLiteral("%Nie udało się pobrać pliku!"));
+    EXPECT_EQ(download(), QString());
+    EXPECT_FALSE(downloaded);
+    EXPECT_EQ(messages(), QStringList());
     EXPECT_TRUE(server.requests().isEmpty());
 }
 
@@ -207,6 +222,15 @@ TEST_F(TransferTest, ProgressWithAndWithoutALength)
     }
     EXPECT_EQ(ReceivedText(1500, 40000), QStringLiteral("1,500 kB z 40,000 kB"));
     EXPECT_EQ(ReceivedText(2500, -1), QStringLiteral("2,500 kB"));
+}
+
+TEST_F(TransferTest, ProxyFieldsHavePolishCaptions)
+{
+    TeAkt d;
+    EXPECT_EQ(ComponentText(&d, QStringLiteral("lbProxy")), QStringLiteral("Adres serwera proxy:"));
+    EXPECT_EQ(ComponentText(&d, QStringLiteral("lbProxyPort")), QStringLiteral("Port:"));
+    EXPECT_EQ(ComponentText(&d, QStringLiteral("lbProxyUsername")), QStringLiteral("Nazwa użytkownika:"));
+    EXPECT_EQ(ComponentText(&d, QStringLiteral("lbProxyPassword")), QStringLiteral("Hasło:"));
 }
 
 TEST_F(TransferTest, ProxySettingsPersistAndReachTheRequest)
