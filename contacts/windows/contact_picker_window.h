@@ -76,3 +76,10 @@ tQelItem* PickContact(tQelList& database, tQelItem* preselected, const QString& 
 // Preselect the current user / contractor; the result becomes the current one.
 tQelItem* PickUser();
 tQelItem* PickContractor();
+
+// The parties a letter is written between, before its window opens: the
+// current user, picked when there is none; the contractor, picked when there
+// is none or every time once the launcher asks for that. Nothing picked
+// raises "Musisz wybrać użytkownika!" or "Musisz wybrać kontrahenta!".
+tQelItem* RequireCurrentUser();
+tQelItem* RequireCurrentContractor();

@@ -1,6 +1,7 @@
 #include "print/windows/address_page_printing.h"
 
 #include "contacts/contact_item.h"
+#include "core/pick_and_input.h"
 #include "print/address_page.h"
 #include "print/print_settings.h"
 #include "print/windows/markup_printing.h"
@@ -58,6 +59,17 @@ bool PrintAddressPage(int format, int window, const TDane* recipient, const QStr
         options.punchMarks = false;
         PrintMarkup(QStringLiteral("Strona adresowa cd."), text, options);
     });
+}
+
+int PickAddressPageLayout()
+{
+    QList<AddressPageLayout> layouts;
+    AddressPageLayouts(layouts);
+    QStringList names;
+    for (const AddressPageLayout& layout : std::as_const(layouts))
+        names.append(layout.name);
+    const int index = Pick(names, QStringLiteral("Okienko"), QStringLiteral("Wybierz rodzaj strony adresowej"), -1);
+    return index < 0 ? -1 : layouts[index].number;
 }
 
 }  // namespace qel

@@ -18,4 +18,8 @@ namespace qel {
 bool PrintAddressPage(int format, int window, const TDane* recipient, const QString& body, const QString& heading,
                       const QString& caption, bool dashedFrame);
 
+// The layout (AddressPageLayouts) on which the user wants a letter printed,
+// picked from "Wybierz rodzaj strony adresowej"; -1 when the choice was cancelled.
+int PickAddressPageLayout();
+
 }  // namespace qel

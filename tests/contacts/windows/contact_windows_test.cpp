@@ -4,7 +4,9 @@
 #include "contacts/windows/contact_picker_window.h"
 #include "core/database.h"
 #include "core/interaction.h"
+#include "core/app_state.h"
 #include "core/messages.h"
+#include "core/session.h"
 #include "reference/reference_records.h"
 
 #include "empty_contractors.h"
@@ -372,6 +374,44 @@ TEST_F(ContactWindows, PickerOkGivesTheRecordAnythingElseIsAnError)
     } catch (const EQelError& e) {
         EXPECT_EQ(e.message(), U("%Kontrahenci: Nic nie wybrano!"));
     }
+}
+
+// The parties of a letter, as the session holds them.
+TEST(LetterParties, AUserOnceAndTheContractorAsOftenAsTheLauncherWants)
+{
+    qel::SessionScope session;
+    qel::ScriptedPrompts script;
+    auto expectError = [](tQelItem* (*require)(), const char* message) {
+        try {
+            require();
+            ADD_FAILURE() << "no error: " << message;
+        } catch (const EQelError& e) {
+            EXPECT_EQ(e.message(), U(message));
+        }
+    };
+    // No user at all: the list window opens instead of the picker.
+    expectError(RequireCurrentUser, "%Musisz wybrać użytkownika!");
+    ASSERT_EQ(script.asked().size(), 1);
+    EXPECT_EQ(script.asked()[0].text, QStringLiteral("TeDane"));
+
+    Uzytkownicy().Add(Contact("ŻUK", "Żuk sp. z o.o."));
+    Kontrahenci().Add(Contact("KOW", "Kowalski"));
+    Kontrahenci().Add(Contact("NOW", "Nowak"));
+    script.clear();
+    EXPECT_EQ(RequireCurrentUser(), Uzytkownicy().ItemAt(0));
+    EXPECT_EQ(RequireCurrentContractor(), Kontrahenci().ItemAt(0));
+    EXPECT_EQ(script.asked().size(), 2);
+    // Chosen once, they are kept.
+    script.clear();
+    EXPECT_EQ(RequireCurrentUser(), Uzytkownicy().ItemAt(0));
+    EXPECT_EQ(RequireCurrentContractor(), Kontrahenci().ItemAt(0));
+    EXPECT_TRUE(script.asked().isEmpty());
+    // Under the launcher the contractor is asked for every time.
+    qel::SetPickContractorEveryTime(true);
+    script.answer(qel::mrCancel);
+    expectError(RequireCurrentContractor, "%Kontrahenci: Nic nie wybrano!");
+    ASSERT_EQ(script.asked().size(), 1);
+    EXPECT_EQ(script.asked()[0].text, QStringLiteral("TeWybierzKontrahenta"));
 }
 
 }  // namespace

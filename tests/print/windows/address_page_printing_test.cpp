@@ -187,4 +187,20 @@ TEST_F(AddressPagePrintingTest, CaptionRuleAndFrameOnlyWhenAsked)
     }
 }
 
+TEST(PickAddressPageLayout, ThePickedLayoutOrNoneWhenCancelled)
+{
+    qel::ScriptedPrompts script;
+    script.answerIndex(2);
+    EXPECT_EQ(qel::PickAddressPageLayout(), 2);
+    ASSERT_EQ(script.asked().size(), 1);
+    const qel::Prompt& asked = script.asked()[0];
+    EXPECT_EQ(asked.kind, qel::Prompt::Kind::Pick);
+    EXPECT_EQ(asked.title, QStringLiteral("Wybierz rodzaj strony adresowej"));
+    EXPECT_EQ(asked.text, QStringLiteral("Okienko"));
+    ASSERT_EQ(asked.items.size(), 10);
+    EXPECT_EQ(asked.items[2], QStringLiteral("koperta <b>C5/B5</b>, okienko <b>lewe górne"));
+    script.answer(qel::mrCancel);
+    EXPECT_EQ(qel::PickAddressPageLayout(), -1);
+}
+
 }  // namespace
