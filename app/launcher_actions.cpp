@@ -2,6 +2,7 @@
 
 #include "app/application.h"
 #include "app/window_catalog.h"
+#include "contacts/windows/contact_picker_window.h"
 #include "core/interaction.h"
 #include "core/messages.h"
 #include "dialogs/window_placement.h"
@@ -26,7 +27,7 @@ constexpr FunctionWindow kWindows[] = {
     {LauncherFunction::Loan, "TeKalkulatorStopyRzeczywistej"},
     {LauncherFunction::IncomeTax, "TeKalkulatorPodatkowy"},
     {LauncherFunction::DemandLetter, "TeWezwanieDoZaplaty"},
-    {LauncherFunction::BalanceConfirmation, "TePotwierdzenieSalda"},
+    {LauncherFunction::BalanceConfirmation, "TeNoweWezwanieDopotwierdzeniaSalda"},
     {LauncherFunction::Rates, "TeWaluty"},
     {LauncherFunction::DatabasesTool, "TeModulBazyDanych"},
     {LauncherFunction::Users, "TeDaneUzytkownicy"},
@@ -68,6 +69,11 @@ void OpenFunction(LauncherFunction function, QWidget* parent)
             AppEvents1Exception(error);
         }
         return;
+    }
+    if (function == LauncherFunction::BalanceConfirmation) {
+        // A letter is written between the current user and a contractor, asked for first.
+        RequireCurrentUser();
+        RequireCurrentContractor();
     }
     std::unique_ptr<QWidget> window(CreateWindowByName(QString::fromLatin1(FunctionWindowName(function))));
     if (!window) {

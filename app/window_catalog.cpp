@@ -1,6 +1,7 @@
 #include "app/window_catalog.h"
 
 #include "app/windows/about_window.h"
+#include "calc/windows/balance_letter_window.h"
 #include "calc/windows/income_tax_window.h"
 #include "calc/windows/late_payment_window.h"
 #include "calc/windows/loan_window.h"
@@ -116,6 +117,19 @@ QWidget* JournalEntryEditor(const QString& arg)
     return new TeEdycjaDziennikItem(*entry);
 }
 
+// The balance letter between the current user and contractor. The launcher
+// has them chosen before; the probe, which opens the window on its own, takes
+// the databases' default records where none is current.
+QWidget* BalanceLetterWindow()
+{
+    OpenJournal();
+    if (!CurrentUser())
+        SetCurrentUser(DefaultElement(Uzytkownicy(), true));
+    if (!CurrentContractor())
+        SetCurrentContractor(DefaultElement(Kontrahenci(), true));
+    return new TeNoweWezwanieDopotwierdzeniaSalda;
+}
+
 // The input and pick dialogs as the list window asks with them (its search,
 // its sort order), and the message with a list; --arg gives the caption, the
 // prompt or title, then the text or the entries.
@@ -192,6 +206,7 @@ const std::vector<WindowEntry>& WindowCatalog()
         {QStringLiteral("TeKalkulatorPodatkowy"), [](const QStringList&) -> QWidget* { return new TeKalkulatorPodatkowy; }},
         {QStringLiteral("TeKalkulatorStopyRzeczywistej"), [](const QStringList&) -> QWidget* { return new TeKalkulatorStopyRzeczywistej; }},
         {QStringLiteral("TeKontaktTechniczny"), [](const QStringList& a) -> QWidget* { return new TeKontaktTechniczny(a.value(0, QStringLiteral("Mirtal"))); }},
+        {QStringLiteral("TeNoweWezwanieDopotwierdzeniaSalda"), [](const QStringList&) { return BalanceLetterWindow(); }},
         {QStringLiteral("TeOProgramie"), [](const QStringList&) -> QWidget* { return new TeOProgramie; }},
         {QStringLiteral("TeOpcjeDruku"), [](const QStringList&) -> QWidget* { return new TeOpcjeDruku; }},
         {QStringLiteral("TeOpcjeNumeracji"), [](const QStringList&) -> QWidget* { return new TeOpcjeNumeracji; }},

@@ -81,10 +81,11 @@ BalanceLetter ComposeBalanceLetter(const BalanceInput& in, const TDane& user, co
     };
     letter.upperRows.append(SaldoRow(b, QStringLiteral("<right>SALDO|<center>=|<center>="),
                                      QStringLiteral("<right>SALDO: |-|<b>%s"), QStringLiteral("<right>SALDO: |<b>%s|-")));
+    // Each account under its own side's column.
     if (!in.accountMa.isEmpty() || !in.accountWinien.isEmpty())
         letter.upperRows.append(
             SafeFormat(QStringLiteral("<right><opisfont>Konto:|<center><opisfont>%s|<center><opisfont>%s"),
-                       CellText(in.accountMa), CellText(in.accountWinien)));
+                       CellText(in.accountWinien), CellText(in.accountMa)));
 
     letter.lowerRows = {
         QStringLiteral("Tytułem|Winien|Ma"),

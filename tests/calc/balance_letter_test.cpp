@@ -88,7 +88,7 @@ INSTANTIATE_TEST_SUITE_P(Cases, BalanceSaldoTest, testing::ValuesIn(kSaldoCases)
 struct AccountCase {
     const char* ma;
     const char* winien;
-    const char* row;  // none: no "Konto:" row
+    const char* row;  // none: no "Konto:" row; the "Winien" account in the "Winien" column
 };
 
 class BalanceAccountTest : public testing::TestWithParam<AccountCase> {};
@@ -112,15 +112,15 @@ TEST_P(BalanceAccountTest, TheAccountRowOnlyWithAnAccountText)
 INSTANTIATE_TEST_SUITE_P(
     Accounts, BalanceAccountTest,
     testing::Values(AccountCase{"", "", nullptr},
-                    AccountCase{"201-1", "", "<right><opisfont>Konto:|<center><opisfont>201-1|<center><opisfont>"},
-                    AccountCase{"", "202", "<right><opisfont>Konto:|<center><opisfont>|<center><opisfont>202"},
-                    AccountCase{"201", "202", "<right><opisfont>Konto:|<center><opisfont>201|<center><opisfont>202"}));
+                    AccountCase{"201-1", "", "<right><opisfont>Konto:|<center><opisfont>|<center><opisfont>201-1"},
+                    AccountCase{"", "202", "<right><opisfont>Konto:|<center><opisfont>202|<center><opisfont>"},
+                    AccountCase{"201", "202", "<right><opisfont>Konto:|<center><opisfont>202|<center><opisfont>201"}));
 
 TEST(BalanceLetterTest, ABarTypedInTheTitleStaysInItsCell)
 {
     BalanceInput in = Input(true, 1500, 500);
     in.title = U("FV 1|2026");
-    in.accountMa = U("201|1");
+    in.accountWinien = U("201|1");
     const BalanceLetter letter = ComposeBalanceLetter(in, kUser, kContractor);
     for (const QStringList* rows : {&letter.upperRows, &letter.lowerRows}) {
         for (const QString& row : *rows)
