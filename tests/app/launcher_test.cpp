@@ -6,12 +6,18 @@
 #include "app/windows/about_window.h"
 #include "app/windows/launcher_window.h"
 #include "care/technical_contact.h"
+#include "contacts/contact_databases.h"
+#include "contacts/contact_item.h"
 #include "core/interaction.h"
 #include "core/messages.h"
+#include "core/qel_object.h"
 #include "core/session.h"
 #include "core/settings.h"
 #include "dialogs/warning_dialog.h"
 #include "dialogs/window_placement.h"
+#include "journal/journal_databases.h"
+#include "journal/journal_item.h"
+#include "pdf_text.h"
 #include "local_http_server.h"
 #include "platform/app_identity.h"
 #include "platform/desktop_open.h"
@@ -133,6 +139,62 @@ TEST(Launcher, DziennikOpensTheJournalWindow)
     EXPECT_EQ(opened.kind, qel::Prompt::Kind::Window);
     EXPECT_EQ(opened.text, QStringLiteral("TeDziennikWertala"));
     EXPECT_EQ(opened.title, QStringLiteral("Dziennik Wertala"));
+}
+
+namespace {
+
+tQelItem* LetterParty(const char* nazwa, const char* osoba, const char* miasto)
+{
+    auto* item = new tQelItem;
+    item->dane.Set(TDane::Nazwa, QString::fromUtf8(nazwa));
+    item->dane.Set(TDane::ImieNazwisko, QString::fromUtf8(osoba));
+    item->dane.Set(TDane::Miasto, QString::fromUtf8(miasto));
+    return item;
+}
+
+// The files of a home after some work: a user, a contractor and an empty
+// journal, in the session the caller opened.
+void MakeLetterFiles(const ScratchHome& home)
+{
+    QDir().mkpath(home.file(QStringLiteral("Mirtal")));
+    qel::RegisterPersistentClasses();
+    qel::ScriptedPrompts script;  // the files are made when asked
+    OpenContactDatabases();
+    OpenJournalDatabases();
+    Uzytkownicy().Add(LetterParty("Żuk sp. z o.o.", "Anna Żuk", "Łódź"));
+    Kontrahenci().Add(LetterParty("Kowalski i Syn", "Jan Kowalski", "Gdańsk"));
+    ASSERT_TRUE(Uzytkownicy().Save());
+    ASSERT_TRUE(Kontrahenci().Save());
+}
+
+}  // namespace
+
+TEST(Launcher, TheBalanceLetterAsksForItsPartiesFirst)
+{
+    ScratchHome home("2026-12-21T10:00:00");
+    qel::SessionScope session;
+    MakeLetterFiles(home);
+    TeMain w;
+    qel::ScriptedPrompts script;
+    ASSERT_TRUE(ClickComponent(&w, QStringLiteral("Wezwanie do potwierdzenia salda")));
+    QStringList windows;
+    for (const qel::Prompt& p : script.asked())
+        windows.append(p.text);
+    EXPECT_EQ(windows, (QStringList{QStringLiteral("TeWybierzKontrahenta"), QStringLiteral("TeWybierzKontrahenta"),
+                                    QStringLiteral("TeNoweWezwanieDopotwierdzeniaSalda")}));
+    EXPECT_EQ(CurrentUser(), Uzytkownicy().ItemAt(0));
+    EXPECT_EQ(CurrentContractor(), Kontrahenci().ItemAt(0));
+    // The user is kept; the contractor is asked for every time, and nothing picked opens nothing.
+    script.clear();
+    script.answer(qel::mrCancel);
+    try {
+        ClickComponent(&w, QStringLiteral("qelClickableLabel10"));
+        ADD_FAILURE() << "opened";
+    } catch (const EQelError& e) {
+        EXPECT_EQ(e.message(), QString::fromUtf8("%Kontrahenci: Nic nie wybrano!"));
+    }
+    ASSERT_EQ(script.asked().size(), 1);
+    EXPECT_EQ(script.asked()[0].text, QStringLiteral("TeWybierzKontrahenta"));
 }
 
 TEST(Launcher, WindowsOpenOverTheLauncherAlsoFromItsMenu)
@@ -446,6 +508,38 @@ TEST(Probe, WindowsOpenCentredOnTheProbesScreen)
         ASSERT_FALSE(g.isEmpty()) << window;
         EXPECT_EQ(g.topLeft(), QPoint((1280 - g.width()) / 2, (1024 - g.height()) / 2)) << window;
     }
+}
+
+TEST(Probe, PrintsTheBalanceLetterAndJournalsIt)
+{
+    ScratchHome home("2026-12-21T10:00:00");
+    {
+        qel::SessionScope session;
+        MakeLetterFiles(home);
+    }
+    const QString pdf = home.file(QStringLiteral("saldo.pdf"));
+    const QString dump = RunProbe({QStringLiteral("TeNoweWezwanieDopotwierdzeniaSalda"), QStringLiteral("--set"),
+                                   QStringLiteral("eTytulem=Faktury 2026"), QStringLiteral("--set"),
+                                   QStringLiteral("rbJestSaldo=1"), QStringLiteral("--set"),
+                                   QStringLiteral("ceNaleznosc=1500"), QStringLiteral("--set"),
+                                   QStringLiteral("ceWplynelo=500"), QStringLiteral("--click"), QStringLiteral("bDrukuj"),
+                                   QStringLiteral("--answer"), QStringLiteral("print:") + pdf, QStringLiteral("--dump")});
+    EXPECT_TRUE(dump.contains(QString::fromUtf8("lbSaldo\t1 000,00 zł\n"))) << dump.toStdString();
+    const QStringList pages = PdfPages(pdf);
+    ASSERT_EQ(pages.size(), 1) << dump.toStdString();
+    const QString sheet = pages[0].simplified();
+    for (const char* expected : {"Wezwanie do potwierdzenia salda", "Zwrotne potwierdzenie salda", "Żuk sp. z o.o.",
+                                 "Kowalski i Syn", "SALDO: - 1 000,00 zł"})
+        EXPECT_TRUE(sheet.contains(QString::fromUtf8(expected))) << expected;
+    EXPECT_EQ(sheet.count(QString::fromUtf8("Saldo na dzień 30 listopada 2026")), 2);
+    // The probe's run wrote its entry to the journal's file.
+    qel::SessionScope session;
+    qel::ScriptedPrompts script;
+    OpenJournalDatabases();
+    ASSERT_EQ(Dziennik().Count(), 1);
+    const auto* entry = static_cast<const TDziennikItem*>(Dziennik().ItemAt(0));
+    EXPECT_EQ(entry->Kind(), 17);
+    EXPECT_EQ(entry->g.s[TDziennikItem::sTresc], QStringLiteral("Faktury 2026"));
 }
 
 TEST(Probe, LowColourSwitchAndTheOpenDateDropDown)
