@@ -39,7 +39,7 @@ qel::TableOptions HalfOptions(const QString& title, const QString& left, const Q
     o.topLeft = left;
     o.topRight = right;
     o.note = note;
-    o.topSplit = o.bottomSplit = 50;
+    o.topSplit = 50;
     o.padX = 5;
     o.padY = 10;
     o.headerRowSmall = true;
