@@ -102,7 +102,7 @@ TeKalkulatorStopyRzeczywistej::TeKalkulatorStopyRzeczywistej(QWidget* parent) : 
     setWindowTitle(QStringLiteral("Kalkulator stopy rzeczywistej kredytu konsumenckiego"));
 
     ceKredytKwota = NumberEdit("ceKredytKwota", {",0.## zł"}, 1000, this);
-    ceKredytIloscRat = NumberEdit("ceKredytIloscRat", {"0", 0, 1, kMaxLoanInstalments}, 12, this);
+    ceKredytIloscRat = NumberEdit("ceKredytIloscRat", {"0", 0, 0, kMaxLoanInstalments}, 12, this);
     ceKredytProcent = NumberEdit("ceKredytProcent", {"0.00 % p.a.", 2, 0, 100}, 18.5, this);
     deKredytData = new qel::DateEdit(this);
     deKredytData->setObjectName(QStringLiteral("deKredytData"));

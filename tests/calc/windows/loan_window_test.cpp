@@ -145,6 +145,12 @@ TEST_F(LoanWindowTest, ErrorsAreShownAndEarlierResultsStay)
     EXPECT_EQ(shown("lbStopaRzeczywista"), rate);
     set("ceKredytIloscRat", "501");  // the field stops at 500
     EXPECT_EQ(shown("ceKredytIloscRat"), "500");
+    // No instalment stays 0 and is named, not made 1.
+    set("ceKredytIloscRat", "0");
+    EXPECT_EQ(shown("ceKredytIloscRat"), "0");
+    click("bPrzelicz");
+    ASSERT_EQ(prompts.asked().size(), 2);
+    EXPECT_EQ(prompts.asked()[1].text, QStringLiteral("Ilość rat musi wynosić co najmniej 1!"));
 }
 
 TEST_F(LoanWindowTest, MailsTheResults)
