@@ -195,6 +195,15 @@ TeKalkulatorStopyRzeczywistej::TeKalkulatorStopyRzeczywistej(QWidget* parent) : 
     lbOpcje->setHover(true);
     lbOpcje->setDropDownMenu(pmOpcje);
 
+    // The bank's mark; a click opens its web site.
+    auto* imgLogo = new TqelClickableLabel(QStringLiteral("<b>Duduru</b> bank"), this);
+    imgLogo->setObjectName(QStringLiteral("imgLogo"));
+    imgLogo->setHtmlAware(true);
+    imgLogo->setHover(true);
+    imgLogo->setCursor(Qt::PointingHandCursor);
+    connect(imgLogo, &TqelClickableLabel::clicked, this,
+            [] { qel::OpenAddressOrRaise(QStringLiteral("https://www.duduru.example.invalid/")); });
+
     pInfo = new QWidget(this);
     pInfo->setObjectName(QStringLiteral("pInfo"));
     auto* info = new QVBoxLayout(pInfo);
@@ -210,15 +219,6 @@ TeKalkulatorStopyRzeczywistej::TeKalkulatorStopyRzeczywistej(QWidget* parent) : 
         info->addWidget(w);
     info->addStretch();
     pInfo->hide();
-
-    // The bank's mark; a click opens its web site.
-    auto* imgLogo = new TqelClickableLabel(QStringLiteral("<b>Duduru</b> bank"), this);
-    imgLogo->setObjectName(QStringLiteral("imgLogo"));
-    imgLogo->setHtmlAware(true);
-    imgLogo->setHover(true);
-    imgLogo->setCursor(Qt::PointingHandCursor);
-    connect(imgLogo, &TqelClickableLabel::clicked, this,
-            [] { qel::OpenAddressOrRaise(QStringLiteral("https://www.duduru.example.invalid/")); });
 
     auto* side = new QVBoxLayout;
     side->addWidget(lbOpcje, 0, Qt::AlignRight);
@@ -237,6 +237,8 @@ TeKalkulatorStopyRzeczywistej::TeKalkulatorStopyRzeczywistej(QWidget* parent) : 
     sgRaty->verticalHeader()->setDefaultSectionSize(18);
     sgRaty->setEditTriggers(QAbstractItemView::NoEditTriggers);
     sgRaty->setSelectionBehavior(QAbstractItemView::SelectRows);
+    // Arrows go through the rows; Tab leaves the schedule, however long it is.
+    sgRaty->setTabKeyNavigation(false);
     sgRaty->setMinimumHeight(200);
     sgRaty->horizontalHeader()->setStretchLastSection(true);
     chRaty = new TSChart(this);

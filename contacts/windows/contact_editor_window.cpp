@@ -275,10 +275,11 @@ QWidget* TeEdycjaDanych::BuildAddressPage()
         grid->addWidget(streetEdit, row++, 0, 1, 2);
         QLineEdit* codeEdit = AddEdit(code, codeName);
         codeEdit->setFixedWidth(60);
-        QLineEdit* townEdit = AddEdit(town, townName);
+        // The button beside the code comes before the town, in the tab order too.
         auto* recognise = SmallButton(buttonName, "Rozpoznaj po kodzie", page);
         recognise->setToolTip(QStringLiteral("wpisz miejscowości według kodów pocztowych"));
         connect(recognise, &QPushButton::clicked, this, &TeEdycjaDanych::bRozpoznajClick);
+        QLineEdit* townEdit = AddEdit(town, townName);
         left("Kod pocztowy:", codeEdit, line({codeEdit, recognise}, 1));
         left("Miejscowość:", townEdit, line({townEdit}));
     };

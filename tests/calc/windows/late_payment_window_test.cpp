@@ -5,6 +5,7 @@
 #include "scratch_home.h"
 #include "text/words.h"
 #include "widgets/component_access.h"
+#include "tab_walk.h"
 
 #include <gtest/gtest.h>
 
@@ -224,6 +225,22 @@ TEST(KalkulatorOdsetkowy, StoredInputsComeBack)
     EXPECT_TRUE(ComponentText(&again, QStringLiteral("cbPrzesunTermin")).endsWith(QStringLiteral(" [ ]")));
     EXPECT_EQ(ComponentText(&again, QStringLiteral("cbPodmiotLeczniczy")),
               QStringLiteral("dłużnik jest podmiotem leczniczym [x]"));
+}
+
+// Tab follows the reading order: the deadline, its check box, then the end day.
+TEST_F(KalkulatorOdsetkowyTest, TabFollowsTheReadingOrder)
+{
+    EXPECT_TRUE(TabFollows(&w, {QStringLiteral("ceKwotaGlowna"), QStringLiteral("ceJuzZaplacono"),
+                                QStringLiteral("deTErminPlatnosci"), QStringLiteral("cbPrzesunTermin"),
+                                QStringLiteral("deDataWystawienia"), QStringLiteral("lb"), QStringLiteral("bZamknij"),
+                                QStringLiteral("ts")}));
+    set("ts", "2");
+    EXPECT_TRUE(TabFollows(&w, {QStringLiteral("deDataWystawienia"), QStringLiteral("ceStopaOdsetek"),
+                                QStringLiteral("lb")}));
+    set("ts", "3");
+    EXPECT_TRUE(TabFollows(&w, {QStringLiteral("deDataWystawienia"), QStringLiteral("cbPodmiotLeczniczy"),
+                                QStringLiteral("lb")}));
+    w.hide();
 }
 
 }  // namespace

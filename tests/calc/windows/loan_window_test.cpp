@@ -13,6 +13,7 @@
 #include "print/windows/print_job.h"
 #include "scratch_home.h"
 #include "widgets/component_access.h"
+#include "tab_walk.h"
 
 #include <gtest/gtest.h>
 
@@ -293,6 +294,21 @@ TEST_F(LoanWindowTest, RemembersItsInputs)
     EXPECT_EQ(shown("ceOplata"), "50 zł");
     EXPECT_EQ(shown("ceProwizja"), "1,5 %");
     EXPECT_EQ(shown("ceIleLatPrzestepnych"), "0 szt.");  // not among the stored inputs
+}
+
+// The form from top to bottom, the side column, then the schedule.
+TEST_F(LoanWindowTest, TabFollowsTheReadingOrder)
+{
+    click("bPrzelicz");
+    EXPECT_TRUE(TabFollows(w.get(), {QStringLiteral("ceKredytKwota"), QStringLiteral("ceKredytIloscRat"),
+                                     QStringLiteral("ceKredytProcent"), QStringLiteral("deKredytData"),
+                                     QStringLiteral("rbRatyMalejace"), QStringLiteral("ceProwizja"),
+                                     QStringLiteral("ceOplata"), QStringLiteral("ceIleLatPrzestepnych"),
+                                     QStringLiteral("bPrzelicz"), QStringLiteral("bPrzeliczBezHarmonogramu"),
+                                     QStringLiteral("lbOpcje"), QStringLiteral("imgLogo"),
+                                     QStringLiteral("bWyslijMailem"), QStringLiteral("bKopiuj"),
+                                     QStringLiteral("sgRaty"), QStringLiteral("bZamknij")}));
+    w->hide();
 }
 
 }  // namespace

@@ -12,6 +12,7 @@
 #include "widgets/notebook.h"
 
 #include "empty_contractors.h"
+#include "tab_walk.h"
 
 #include <gtest/gtest.h>
 
@@ -534,6 +535,22 @@ TEST(NewContractorTest, AddsSavesAndMakesItTheCurrentContractorCancelledNothing)
     ASSERT_NE(back, nullptr);
     EXPECT_EQ(back->dane[F::Nazwa], U("Żuk sp. z o.o."));
     EXPECT_EQ(back->stalyTerminPlatnosci, 21);
+}
+
+// The upper part, the tab row, the left half of the page, its right half, the buttons.
+TEST_F(ContactEditor, TabFollowsTheReadingOrder)
+{
+    TeEdycjaDanych editor(*item, false);
+    EXPECT_TRUE(TabFollows(&editor, {
+        U("eID"), U("eImieNazwisko"), U("eFirma"), U("eNazwa"), U("lbPrywatny"), U("lbFirma"),
+         U("cbGrupa"), U("cbDomyslny"), U("bDaneSkarbowe"), U("ts"), U("eNIP"), U("eRegon"),
+         U("ePesel"), U("ePaszport"), U("eAdres"), U("eKod"), U("bRozpoznaj"), U("eMiasto"),
+         U("eAdresW"), U("eKodW"), U("bRozpoznajW"), U("eMiastoW"), U("eKonto"), U("eBank"),
+         U("bUstawBank"), U("eEmail"), U("bEmail"), U("eWWW"), U("bWWW"), U("eTelefon"),
+         U("bTelefon"), U("eFaks"), U("bFaks"), U("eKomorka"), U("bKomorka"), U("eDowod"),
+         U("eWydanyPrzez"), U("eDataWydania"), U("eNrRejestracyjny"), U("eMiejsceFaktury"), U("eImionaRodzicow"), U("deDataUrodzenia"),
+         U("eMiejsceUrodzenia"), U("bPoLudzku"), U("bOK"), U("bAnuluj")}));
+    editor.hide();
 }
 
 }  // namespace
