@@ -9,6 +9,7 @@
 #include "core/interaction.h"
 #include "core/messages.h"
 #include "core/session.h"
+#include "dialogs/window_placement.h"
 #include "platform/atomic_file.h"
 #include "platform/clock.h"
 #include "platform/cp1250.h"
@@ -27,6 +28,7 @@
 #include <QMenu>
 #include <QPushButton>
 #include <QRadioButton>
+#include <QScrollBar>
 #include <QTableWidget>
 #include <QVBoxLayout>
 
@@ -344,6 +346,8 @@ void TeKalkulatorStopyRzeczywistej::bPrzeliczBezHarmonogramuClick()
 
 void TeKalkulatorStopyRzeczywistej::compute(bool withSchedule)
 {
+    // The results and the schedule appear about the window's centre.
+    const qel::KeepCentre keep(*this);
     result_.computed = false;
     scheduleWanted_ = withSchedule;
     pInfo->show();
@@ -387,6 +391,11 @@ void TeKalkulatorStopyRzeczywistej::refreshResults()
         }
     }
     sgRaty->resizeColumnsToContents();
+    // Every column whole on screen: the schedule is as wide as its columns.
+    int columns = 2 * sgRaty->frameWidth() + sgRaty->verticalScrollBar()->sizeHint().width();
+    for (int c = 0; c < sgRaty->columnCount(); ++c)
+        columns += sgRaty->columnWidth(c);
+    sgRaty->setMinimumWidth(columns);
     const auto& entries = result_.schedule;
     if (!entries.empty()) {
         chRaty->setNPoint(static_cast<int>(entries.size()));

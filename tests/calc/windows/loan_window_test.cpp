@@ -5,6 +5,7 @@
 #include "core/interaction.h"
 #include "core/messages.h"
 #include "core/session.h"
+#include "dialogs/window_placement.h"
 #include "platform/cp1250.h"
 #include "platform/desktop_open.h"
 #include "pdf_text.h"
@@ -18,6 +19,8 @@
 #include <gtest/gtest.h>
 
 #include <QRegularExpression>
+#include <QApplication>
+#include <QScreen>
 #include <QTableWidget>
 
 #include <functional>
@@ -104,6 +107,31 @@ TEST_F(LoanWindowTest, ComputesTheExample)
     EXPECT_EQ(row(1), "1|15-02-2002|31|76,50 zł|15,42 zł|91,92 zł|76,50 zł|15,42 zł");
     EXPECT_EQ(row(13), "|||||1 103,02 zł|1 000,00 zł|103,02 zł");
     EXPECT_EQ(grid()->item(1, 3)->textAlignment(), int(Qt::AlignRight | Qt::AlignVCenter));
+}
+
+// The schedule shows every column whole, and the window grows about its centre.
+TEST_F(LoanWindowTest, TheScheduleFitsAndTheWindowStaysCentred)
+{
+    w->show();
+    QApplication::processEvents();
+    const QRect before = w->frameGeometry();
+    set("ceKredytKwota", "10000");
+    set("ceKredytIloscRat", "24");
+    set("ceKredytProcent", "12");
+    click("bPrzelicz");
+    QApplication::processEvents();
+    // Centred over where it stood, as far as the screen allows.
+    const QRect area = w->screen()->availableGeometry();
+    EXPECT_EQ(w->frameGeometry(), qel::CentredRect(w->frameGeometry().size(), before, area));
+    EXPECT_GT(w->width(), 700);
+    int columns = 0;
+    for (int c = 0; c < grid()->columnCount(); ++c) {
+        columns += grid()->columnWidth(c);
+        const QString widest = grid()->item(13, c) && c >= 5 ? grid()->item(13, c)->text() : grid()->item(0, c)->text();
+        EXPECT_GE(grid()->columnWidth(c), grid()->fontMetrics().horizontalAdvance(widest)) << c;
+    }
+    EXPECT_LE(columns, grid()->viewport()->width());
+    w->hide();
 }
 
 TEST_F(LoanWindowTest, ChartShowsCapitalAndInterestOfEachInstalment)
