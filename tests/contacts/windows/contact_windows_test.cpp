@@ -8,6 +8,7 @@
 #include "reference/reference_records.h"
 
 #include "empty_contractors.h"
+#include "tab_walk.h"
 
 #include <gtest/gtest.h>
 
@@ -306,6 +307,9 @@ TEST_F(ContactWindows, PickerWorksFromTheKeyboard)
     }
     EXPECT_EQ(order, (QStringList{QStringLiteral("eFiltr"), QStringLiteral("sgLista"), QStringLiteral("bSortuj"),
                                   QStringLiteral("bEdycja"), QStringLiteral("bOK"), QStringLiteral("bAnuluj")}));
+    // And the keys go that way: the list does not keep Tab for its rows.
+    EXPECT_TRUE(TabFollows(&picker, order));
+    picker.hide();
 }
 
 TEST_F(ContactWindows, PickerEscapeCancels)
