@@ -301,7 +301,7 @@ void TeDane::FitRowHeights()
         int height = lines * (item && item->domyslny ? 4 : 3) + 6;
         if (text.width() > 0) {
             const QString markup = model_->data(model_->index(row, 0), Qt::DisplayRole).toString();
-            height = std::max(height, qel::MeasureMarkup(markup, text, sgBaza_->font(), sgBaza_->viewport()).height + 2);
+            height = std::max(height, qel::MeasureMarkup(markup, text, sgBaza_->font(), sgBaza_->viewport()).height + 6);
         }
         sgBaza_->verticalHeader()->resizeSection(row, height);
     }
