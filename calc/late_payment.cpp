@@ -4,6 +4,8 @@
 #include "text/format.h"
 #include "text/words.h"
 
+#include <algorithm>
+
 #include <cmath>
 
 namespace {
@@ -33,14 +35,19 @@ LatePaymentResult ComputeLatePayment(const LatePaymentInput& in)
     const Money p = in.principal - in.paid;
     // Without either date there is no period: counting from 30 December 1899
     // would charge interest for every day since 1990.
-    if (start > 0 && end > 0) {
-        r.statement = ComputeInterest(KindOfTab(in.tab), p, in.annualRate, start, end,
-                                      {.healthCareDebtor = in.healthCareDebtor, .moveDeadline = in.moveDeadline});
-        r.days = QString::number(static_cast<long long>(end - r.statement.start)) + QStringLiteral(" dni");
-        r.interest = r.statement.total;
-    } else {
-        r.days = QStringLiteral("-");
+    r.valid = start > 0 && end > 0;
+    if (!r.valid) {
+        r.firstDay = r.days = r.interestText = r.totalText = r.totalInWords = QStringLiteral("-");
+        return r;
     }
+    r.statement = ComputeInterest(KindOfTab(in.tab), p, in.annualRate, start, end,
+                                  {.healthCareDebtor = in.healthCareDebtor, .moveDeadline = in.moveDeadline});
+    r.firstDay = DayText(r.statement.start + 1);
+    // A deadline moved past the end day, or an end before the deadline, leaves no day to count.
+    const int days = static_cast<int>(std::max<TDateTime>(0, end - r.statement.start));
+    r.days = FormatCount(QStringLiteral("%d %s"), days, QStringLiteral("dzień"), QStringLiteral("dni"),
+                         QStringLiteral("dni"));
+    r.interest = r.statement.total;
     // Interest "due" on an overpayment would be a debt of the creditor.
     if (r.interest < Money()) {
         r.interest = Money();
@@ -48,7 +55,15 @@ LatePaymentResult ComputeLatePayment(const LatePaymentInput& in)
         r.statement.total = Money();
     }
     r.total = p + r.interest;
-    r.totalInWords = AmountInWords(r.total);
+    r.interestText = FormatMoney(r.interest);
+    if (r.total < Money()) {
+        const QString overpaid = QStringLiteral("nadpłata ");
+        r.totalText = overpaid + FormatMoney(-r.total);
+        r.totalInWords = overpaid + AmountInWords(-r.total);
+    } else {
+        r.totalText = FormatMoney(r.total);
+        r.totalInWords = AmountInWords(r.total);
+    }
     return r;
 }
 

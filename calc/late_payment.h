@@ -17,7 +17,7 @@ struct LatePaymentInput {
     int tab = lpTaxArrears;
     Money principal;  // należność główna
     Money paid;       // już zapłacono
-    TDateTime start = 0;  // odsetki liczone od dnia (0: none)
+    TDateTime start = 0;  // termin płatności (0: none or not a date)
     TDateTime end = 0;    // do dnia
     Money annualRate;     // the contractual rate in percent (tab 2)
     bool healthCareDebtor = false;  // tab 3: the debtor is a public health-care entity
@@ -25,20 +25,26 @@ struct LatePaymentInput {
 };
 
 struct LatePaymentResult {
+    bool valid = false;   // both dates given: the results below mean something
     QString startPhrase;  // «wczoraj», «3 dni temu», "-" for no date
     QString endPhrase;
-    QString days;         // «10 dni»: the days that bear interest
+    QString firstDay;     // «10-03-2025»: the first day that bears interest
+    QString days;         // «10 dni»: the days that bear interest, never below 0
     InterestStatement statement;  // the stretches that make the interest
     Money interest;
-    Money total;
+    Money total;          // negative for an overpayment
+    // What the window shows: "-" each while the input is not valid; an
+    // overpayment as «nadpłata 1 000,00 zł», «nadpłata jeden tysiąc 00/100».
+    QString interestText;
+    QString totalText;
     QString totalInWords;
 };
 
-// The interest of the tab on principal less paid over whole days from start
-// (or the working day it moves to) to end. An overpaid debt (paid above the
-// principal) bears no interest on any tab, its total being the negative
-// balance; without a valid start or end date there is no period and no
-// interest (the day count reads "-").
+// The interest of the tab on principal less paid over the whole days after
+// the deadline (or the working day it moves to) through end. An overpaid debt
+// (paid above the principal) bears no interest on any tab, its total being
+// the negative balance; without a valid start or end date there is no period
+// and no result.
 LatePaymentResult ComputeLatePayment(const LatePaymentInput& input);
 
 // The lines of the calculator's list: when the deadline moved, from which day

@@ -205,7 +205,13 @@ LoanResult ComputeLoan(const LoanInput& input)
         r.error = TooLargeNumbersText();
         return r;
     }
-    if (n == 0 || i < 0)
+    // Without an instalment there is no schedule: said, rather than a blank
+    // result or a count made 1 behind the user's back.
+    if (n == 0) {
+        r.error = QStringLiteral("Ilość rat musi wynosić co najmniej 1!");
+        return r;
+    }
+    if (i < 0)
         return r;
 
     // A loan without interest pays the amount in equal parts; the formula of

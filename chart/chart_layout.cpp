@@ -736,13 +736,15 @@ private:
             else
                 L_.labels.append({QRect(at - valueW, pb + H / 4, 2 * valueW, H), valueTexts[i], Qt::AlignHCenter | Qt::AlignTop, false});
         }
-        // Category axis.
+        // Category axis: where the labels would run into each other, every n-th.
         const double slot = double(horizontal_ ? ph_ : pw_) / categories_;
+        const int step = CategoryLabelStep(slot, horizontal_ || rotate ? H : catW, horizontal_ || rotate ? 0 : H / 2);
+        const int room = int(step * slot);
         for (int i = 0; i <= categories_; ++i) {
             const int at = int(std::lround((horizontal_ ? pt_ : pl_) + i * slot));
             if (st_.xAxis & aoTick)
                 L_.ticks.append(horizontal_ ? QLine(pl_ - tick, at, pl_, at) : QLine(at, pb, at, pb + tick));
-            if (!(st_.xAxis & aoLabel) || i == categories_)
+            if (!(st_.xAxis & aoLabel) || i == categories_ || i % step != 0)
                 continue;
             const int centre = int(std::lround((horizontal_ ? pt_ : pl_) + (i + 0.5) * slot));
             if (horizontal_)
@@ -750,7 +752,7 @@ private:
             else if (rotate)
                 L_.labels.append({QRect(centre - H / 2, pb + H / 4, H, catW), catTexts[i], Qt::AlignRight | Qt::AlignVCenter, true});
             else
-                L_.labels.append({QRect(centre - int(slot) / 2, pb + H / 4, int(slot), H), catTexts[i], Qt::AlignHCenter | Qt::AlignTop, false});
+                L_.labels.append({QRect(centre - room / 2, pb + H / 4, room, H), catTexts[i], Qt::AlignHCenter | Qt::AlignTop, false});
         }
     }
 
@@ -855,4 +857,11 @@ QString FitLegendName(const QString& name, const QFont& font, int width)
     while (!cut.isEmpty() && fm.horizontalAdvance(cut + QStringLiteral("...")) > width)
         cut.chop(1);
     return cut + QStringLiteral("...");
+}
+
+int CategoryLabelStep(double slot, int extent, int gap)
+{
+    if (!(slot > 0))
+        return 1;
+    return std::max(1, int(std::ceil((extent + gap) / slot)));
 }

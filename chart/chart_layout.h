@@ -100,3 +100,7 @@ QString SliceLabel(const ChartModel& model, int series, int point);
 // A name cut to a width by replacing its end with "..."; "." when the room is
 // three average characters or less.
 QString FitLegendName(const QString& name, const QFont& font, int width);
+// Every how many categories a label stands so that labels `extent` long along
+// the axis, a `gap` apart, do not run into each other over slots `slot` wide:
+// 1 when each fits its own slot.
+int CategoryLabelStep(double slot, int extent, int gap);

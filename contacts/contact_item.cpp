@@ -1,6 +1,7 @@
 #include "contacts/contact_item.h"
 
 #include "platform/cp1250.h"
+#include "text/identifiers.h"
 #include "text/strings.h"
 
 #include <QCollator>
@@ -554,7 +555,7 @@ QString Labelled(const QString& label, const QString& value, const QString& afte
 
 QString AddressLine(const TDane& d, F adres, F kod, F miasto)
 {
-    return d[adres] + QStringLiteral(", ") + d[kod] + u' ' + d[miasto];
+    return AddressText(d[adres], d[kod], d[miasto]);
 }
 
 }  // namespace
@@ -608,8 +609,7 @@ QString ContactSummary(const TDane& d)
         text = d[F::Id] + QStringLiteral(": <b>") + (firma ? Shorten(64, d[F::Firma]) : d[F::ImieNazwisko]) +
                QStringLiteral("</b>");
     }
-    text += QStringLiteral("<br>") + d[F::Adres] + QStringLiteral(", ") + d[F::Kod] + QStringLiteral(" <b>") +
-            d[F::Miasto] + QStringLiteral("</b>");
+    text += QStringLiteral("<br>") + AddressText(d[F::Adres], d[F::Kod], d[F::Miasto], true);
     if (d.HasCorrespondenceAddress())
         text += QStringLiteral("<br>adres do korespondencji: ") + AddressLine(d, F::AdresWysylki, F::KodWysylki, F::MiastoWysylki);
     if (!d[F::NIP].isEmpty())
@@ -627,7 +627,7 @@ QString ContactDetails(const TDane& d)
         text += QStringLiteral("<br>email: <a href=\"mailto:") + d[F::email] + QStringLiteral("\">") + d[F::email] +
                 QStringLiteral("</a>");
     if (!d[F::Konto].isEmpty() || !d[F::Bank].isEmpty())
-        text += QStringLiteral("<br>konto: ") + d[F::Konto] + Labelled(QStringLiteral(" w "), d[F::Bank]);
+        text += QStringLiteral("<br>konto: ") + GroupedAccountNumber(d[F::Konto]) + Labelled(QStringLiteral(" w "), d[F::Bank]);
     const QString phones = JoinSet({Labelled(QStringLiteral("telefon: "), d[F::telefon]), Labelled(QStringLiteral("faks: "), d[F::faks]),
                                     Labelled(QStringLiteral("komórka: "), d[F::komorka])},
                                    QStringLiteral(", "));
@@ -638,8 +638,8 @@ QString ContactDetails(const TDane& d)
 
 QString OneLineSummary(const TDane& d)
 {
-    return u'(' + d[F::Id] + QStringLiteral(") ") + d[F::Nazwa] + QStringLiteral(" • ") + d[F::Adres] +
-           QStringLiteral(", ") + d[F::Kod] + u' ' + d[F::Miasto] + QStringLiteral(" • ") + d[F::NIP] + u' ' + d[F::Regon];
+    return u'(' + d[F::Id] + QStringLiteral(") ") + d[F::Nazwa] + QStringLiteral(" • ") +
+           AddressLine(d, F::Adres, F::Kod, F::Miasto) + QStringLiteral(" • ") + d[F::NIP] + u' ' + d[F::Regon];
 }
 
 QString ShortAddress(const TDane& d)
@@ -647,6 +647,24 @@ QString ShortAddress(const TDane& d)
     if (d[F::Adres].isEmpty() && d[F::Kod].isEmpty() && d[F::Miasto].isEmpty())
         return {};
     return AddressLine(d, F::Adres, F::Kod, F::Miasto);
+}
+
+QString AddressText(const QString& street, const QString& code, const QString& town, bool boldTown)
+{
+    const QString shownTown = boldTown && !town.isEmpty() ? QStringLiteral("<b>") + town + QStringLiteral("</b>") : town;
+    return JoinSet({street, JoinSet({code, shownTown}, QStringLiteral(" "))}, QStringLiteral(", "));
+}
+
+QString CheckDigitsQuestion(const QStringList& fields)
+{
+    if (fields.isEmpty())
+        return {};
+    QString named = fields.size() == 1 ? fields.first()
+                                       : fields.mid(0, fields.size() - 1).join(QStringLiteral(", ")) +
+                                             QStringLiteral(" i ") + fields.last();
+    named[0] = named[0].toUpper();
+    return named + (fields.size() == 1 ? QStringLiteral(" ma") : QStringLiteral(" mają")) +
+           QStringLiteral(" błędne cyfry kontrolne. Zapisać mimo to?");
 }
 
 QString EnvelopeAddress(const TDane& d)

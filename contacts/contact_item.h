@@ -152,6 +152,13 @@ QString OneLineSummary(const TDane& d);
 QString ShortAddress(const TDane& d);
 QString EnvelopeAddress(const TDane& d);
 QString TabSummary(const TDane& d);
+// «ul. Długa 5, 00-950 Warszawa»: a comma and a blank only between parts that
+// are there; the town in bold when asked.
+QString AddressText(const QString& street, const QString& code, const QString& town, bool boldTown = false);
+// The questions asked before contact data are stored.
+// «NIP i numer konta mają błędne cyfry kontrolne. Zapisać mimo to?» for the
+// fields named (none: empty).
+QString CheckDigitsQuestion(const QStringList& fields);
 
 // The first record marked default; else, when asked, the first record; else none.
 tQelItem* DefaultElement(tQelList& database, bool fallBackToFirst);

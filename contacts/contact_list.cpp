@@ -83,9 +83,9 @@ QString ListRowText(const tQelItem& item)
     QString text;
     if (!d[F::Id].isEmpty() || !d[F::Nazwa].isEmpty() || !d[F::Adres].isEmpty() || !d[F::Kod].isEmpty() ||
         !d[F::Miasto].isEmpty())
-        text = QStringLiteral("<b>%1</b>: %2<br>%3, %4 <b>%5</b><br>NIP: %6 · REGON: %7 · PESEL: %8")
-                   .arg(d[F::Id], d[F::Nazwa], d[F::Adres], d[F::Kod], d[F::Miasto], d[F::NIP], d[F::Regon],
-                        d[F::PEsel]);
+        text = QStringLiteral("<b>%1</b>: %2<br>%3<br>NIP: %4 · REGON: %5 · PESEL: %6")
+                   .arg(d[F::Id], d[F::Nazwa], AddressText(d[F::Adres], d[F::Kod], d[F::Miasto], true), d[F::NIP],
+                        d[F::Regon], d[F::PEsel]);
     else
         text = QStringLiteral("-");
     if (item.domyslny)

@@ -17,6 +17,7 @@ namespace {
 // Measuring boxes are as high as any item can be.
 constexpr int kMeasureHeight = 100000;
 constexpr int kDotIndent = 16;
+constexpr int kRightPadding = 4;
 
 class HtmItemDelegate : public QStyledItemDelegate {
 public:
@@ -149,7 +150,8 @@ QFont TqelHTMSimplelistbox::itemFont(int index) const
 
 QRect TqelHTMSimplelistbox::textBox(const QRect& itemRect) const
 {
-    return itemRect.adjusted(dotLeft_ ? kDotIndent : 0, 0, 0, 0);
+    // Amounts aligned right keep clear of the scroll bar.
+    return itemRect.adjusted(dotLeft_ ? kDotIndent : 0, 0, -kRightPadding, 0);
 }
 
 int TqelHTMSimplelistbox::measureItemHeight(int index) const
@@ -200,7 +202,7 @@ TqelHTMSimplelistbox::ItemLayout TqelHTMSimplelistbox::itemLayout(int index, con
     layout.right.prepend(QStringLiteral("<p align=\"alRight\">"));
     layout.rightBox = box;
     // Right edges exclusive, as the original's: the amount, 4 pixels, the text.
-    const int leftEdge = std::max(itemRect.x() + itemRect.width() - rightWidth - 4, viewport()->width() / 3);
+    const int leftEdge = std::max(box.x() + box.width() - rightWidth - 4, viewport()->width() / 3);
     layout.leftBox.setWidth(std::max(0, leftEdge - box.x()));
     return layout;
 }

@@ -88,6 +88,26 @@ void PlaceWindow(QWidget& window, QWidget* owner)
     window.move(CentredRect(window.frameGeometry().size(), target, area).topLeft());
 }
 
+KeepCentre::KeepCentre(QWidget& window) : window_(&window), before_(window.frameGeometry())
+{
+}
+
+KeepCentre::~KeepCentre()
+{
+    QWidget* window = window_.data();
+    if (!window || !window->isWindow() || !window->isVisible() ||
+        (window->windowState() & (Qt::WindowMaximized | Qt::WindowFullScreen)))
+        return;
+    const QSize margins = window->frameGeometry().size() - window->geometry().size();
+    if (QLayout* layout = window->layout())
+        layout->activate();
+    const QSize size = window->size().expandedTo(window->sizeHint()).expandedTo(window->minimumSize());
+    window->resize(size);
+    QScreen* screen = window->screen() ? window->screen() : QGuiApplication::primaryScreen();
+    const QRect area = screen ? screen->availableGeometry() : before_;
+    window->move(CentredRect(size + margins, before_, area).topLeft());
+}
+
 OwnedWindow::OwnedWindow(QWidget& window, QWidget* owner) : window_(&window), hadParent_(window.parentWidget())
 {
     PlaceWindow(window, owner);

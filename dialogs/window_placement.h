@@ -22,6 +22,22 @@ void SetMainWindow(QWidget* window);
 // so the size it opens with is the one centred.
 void PlaceWindow(QWidget& window, QWidget* owner);
 
+// For the time parts of a shown window appear: afterwards the window has the
+// size its layout asks for (it never shrinks) and its centre where it was,
+// whole inside the screen's free area, rather than having grown to the right
+// and down.
+class KeepCentre {
+public:
+    explicit KeepCentre(QWidget& window);
+    ~KeepCentre();
+    KeepCentre(const KeepCentre&) = delete;
+    KeepCentre& operator=(const KeepCentre&) = delete;
+
+private:
+    QPointer<QWidget> window_;
+    QRect before_;  // the frame
+};
+
 // For the time a window is shown modally: it has its owner and its place. A
 // window that had no parent has none again afterwards, so a dialog on the stack
 // never belongs to a window that may go first.

@@ -3,6 +3,8 @@
 #include "core/messages.h"
 #include "text/strings.h"
 
+#include <algorithm>
+
 namespace {
 
 bool IsAsciiDigit(QChar c)
@@ -73,6 +75,15 @@ bool IsValidIban(const QString& text)
             compact += c;
     const bool countryCode = compact.size() >= 2 && !IsAsciiDigit(compact[0]) && !IsAsciiDigit(compact[1]);
     return IbanRemainder(countryCode ? compact : QStringLiteral("PL") + compact) == 1;
+}
+
+bool IsValidAccountNumber(const QString& text)
+{
+    if (IsValidIban(text))
+        return true;
+    const bool letters = std::any_of(text.cbegin(), text.cend(), [](QChar c) { return c.isLetter(); });
+    const QString digits = DigitsOnly(text);
+    return !letters && digits.size() != 26 && IsValidSortingNumber(digits);
 }
 
 QString PolishIbanCheckDigits(const QString& sortingNumber, const QString& accountPart)

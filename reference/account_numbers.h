@@ -9,6 +9,9 @@
 
 bool IsValidSortingNumber(const QString& text);
 bool IsValidIban(const QString& text);
+// A number a transfer can go to: one that passes the IBAN rule, or an old-style
+// number (not 26 digits) led by a valid sorting number.
+bool IsValidAccountNumber(const QString& text);
 
 // The two check digits of ISO 13616 for a Polish number made of this sorting
 // number and account part ("PL" assumed).

@@ -77,20 +77,39 @@ QString BankOfAccount(const QString& accountNumber)
 
 QString BankOfAccount(tQelList* branches, const QString& accountNumber)
 {
+    QString hint;
+    const QString name = BankNameOfAccount(branches, accountNumber, &hint);
+    return name.isEmpty() ? hint : name;
+}
+
+QString BankNameOfAccount(const QString& accountNumber, QString* hint)
+{
+    return BankNameOfAccount(qel::FindOpenDatabase(qel::dbBankBranches), accountNumber, hint);
+}
+
+QString BankNameOfAccount(tQelList* branches, const QString& accountNumber, QString* hint)
+{
+    const auto none = [hint](const QString& reason) {
+        if (hint)
+            *hint = reason;
+        return QString();
+    };
+    if (hint)
+        hint->clear();
     if (accountNumber.isEmpty())
-        return QStringLiteral("-");
+        return none(QStringLiteral("-"));
     QString sortingNumber = SplitAccountNumber(accountNumber).numerRozliczeniowy;
     if (sortingNumber.isEmpty())
         sortingNumber = accountNumber.contains(u'-') ? accountNumber.left(8) : accountNumber.mid(2, 8);
     if (!branches || branches->Count() == 0)
-        return QStringLiteral("» brak bazy banków");
+        return none(QStringLiteral("» brak bazy banków"));
     const int n = branches->Count();
     for (int k = 0; k < n; ++k) {
         const auto* branch = dynamic_cast<const TMalyBAnk*>(branches->ItemAt(k));
         if (branch && branch->numer == sortingNumber)
             return branch->bank;
     }
-    return QStringLiteral("» nie rozpoznany bank");
+    return none(QStringLiteral("» nie rozpoznany bank"));
 }
 
 int ImportBankList(const QString& fileName)

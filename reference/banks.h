@@ -9,6 +9,10 @@ class tQelList;
 // branch data, "» nie rozpoznany bank" for a sorting number no branch has.
 QString BankOfAccount(const QString& accountNumber);
 QString BankOfAccount(tQelList* branches, const QString& accountNumber);
+// The bank's name alone: empty when the lookup finds none, with the reason
+// ("-", "» brak bazy banków", "» nie rozpoznany bank") in hint.
+QString BankNameOfAccount(const QString& accountNumber, QString* hint);
+QString BankNameOfAccount(tQelList* branches, const QString& accountNumber, QString* hint);
 
 // Replaces the banks database with the branches of the clearing house's text
 // file (one branch a line, fields separated by TAB), saves it with a backup

@@ -55,3 +55,17 @@ bool IsValidPesel(const QString& text)
         return false;
     return (10 - WeightedSum(digits, kWeights) % 10) % 10 == DigitAt(digits, 10);
 }
+
+QString GroupedAccountNumber(const QString& text)
+{
+    QString compact = text.trimmed().toUpper();
+    compact.remove(u' ').remove(u'-');
+    const bool country = compact.startsWith(QStringLiteral("PL"));
+    const QString digits = country ? compact.mid(2) : compact;
+    if (digits.size() != 26 || DigitsOnly(digits).size() != 26)
+        return text;
+    QString grouped = (country ? QStringLiteral("PL") : QString()) + digits.left(2);
+    for (qsizetype at = 2; at < digits.size(); at += 4)
+        grouped += u' ' + digits.mid(at, 4);
+    return grouped;
+}

@@ -12,3 +12,8 @@ bool IsValidNip(const QString& text);
 bool IsValidRegon(const QString& text);
 // PESEL: 11 digits.
 bool IsValidPesel(const QString& text);
+
+// A Polish account number of 26 digits (with "PL" in front or not, blanks and
+// dashes as typed) as it is read: «12 3456 7890 1234 5678 9012 3456»,
+// «PL12 3456 …»; anything else as written.
+QString GroupedAccountNumber(const QString& text);

@@ -103,6 +103,7 @@ QString AmountInWords(Money amount)
     if (grosze / 100 > 999'999'999)
         return kTooLarge;
     const QString prefix = units < 0 ? QStringLiteral("minus ") : QString();
-    return prefix + SafeFormat(QStringLiteral("%s %s/100"), IntToWords(static_cast<int>(grosze / 100)),
+    // Whole thousands and millions end in a blank of their own; one blank goes before the grosze.
+    return prefix + SafeFormat(QStringLiteral("%s %s/100"), IntToWords(static_cast<int>(grosze / 100)).trimmed(),
                                QString::number(grosze % 100).rightJustified(2, u'0'));
 }

@@ -24,5 +24,6 @@ QString FormatCountInWords(const QString& format, int count, const QString& sing
                            const QString& many);
 
 // «jeden tysiąc dwieście trzydzieści cztery 56/100», «minus pięć 00/100»; the sign
-// is the rounded amount's; above 999 999 999,99 zł «### za dużo! ;) ###».
+// is the rounded amount's; above 999 999 999,99 zł «### za dużo! ;) ###»; one blank
+// before the grosze also after whole thousands («trzy tysiące 00/100»).
 QString AmountInWords(Money amount);

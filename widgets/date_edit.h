@@ -28,6 +28,8 @@ class DateEdit : public QLineEdit {
     Q_PROPERTY(double date READ date WRITE setDate NOTIFY changed)
     // Hides QLineEdit's text so that form storage and property access parse it.
     Q_PROPERTY(QString text READ text WRITE setText NOTIFY changed)
+    // False while the text holds no date: form storage keeps no such text.
+    Q_PROPERTY(bool acceptableInput READ isAcceptable)
 
 public:
     explicit DateEdit(QWidget* parent = nullptr);
@@ -43,6 +45,7 @@ public:
 
     // Non-empty text that holds no date.
     bool isInvalid() const { return invalid_; }
+    bool isAcceptable() const { return !invalid_; }
 
     Q_INVOKABLE QString visibleText() const { return QLineEdit::text(); }
 

@@ -66,6 +66,13 @@ QVariant FromStored(const QString& text, QMetaType type, bool* ok)
     }
 }
 
+// Whether the component holds a value worth keeping.
+bool Acceptable(const QObject* component)
+{
+    const QVariant acceptable = component->property("acceptableInput");
+    return !acceptable.isValid() || acceptable.toBool();
+}
+
 }  // namespace
 
 FormStorage::FormStorage(QWidget* window, const QString& key, const QString& section,
@@ -103,8 +110,12 @@ void FormStorage::restore()
         const QString text = v.type == RegType::Integer ? QString::number(v.number) : v.text;
         bool ok = false;
         const QVariant value = FromStored(text, t.property.metaType(), &ok);
-        if (ok)  // a damaged value keeps the default rather than becoming 0
-            t.property.write(t.component, value);
+        if (!ok)  // a damaged value keeps the default rather than becoming 0
+            continue;
+        const QVariant before = t.property.read(t.component);
+        t.property.write(t.component, value);
+        if (!Acceptable(t.component))
+            t.property.write(t.component, before);
     }
 }
 
@@ -125,7 +136,7 @@ void FormStorage::save() const
         return;
     for (const QString& item : storedProps_) {
         const Target t = Find(window_, item);
-        if (t.property.isValid())
+        if (t.property.isValid() && Acceptable(t.component))
             reg.writeString(valueName(item), ToStored(t.property.read(t.component)));
     }
 }

@@ -17,6 +17,10 @@ namespace qel {
 // first letter; "ItemIndex" is a combo box's currentIndex. Reals are written
 // with "." whatever the regional settings, booleans "True"/"False".
 //
+// An input whose "acceptableInput" property reads false (a line edit its
+// validator does not accept, a date edit holding no date) is neither saved nor
+// restored: the value kept before stays.
+//
 // restore() sets them in the order given (a later one wins, as "Value" after
 // "Text"); the window calls it once its components exist. The inputs are
 // saved when the storage is destroyed, which a window member is before the

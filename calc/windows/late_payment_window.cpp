@@ -37,21 +37,23 @@ TeKalkulatorOdsetkowy::TeKalkulatorOdsetkowy(QWidget* parent) : QDialog(parent)
     ts->setItems({QStringLiteral(" Podatkowe "), QStringLiteral(" Ustawowe (cywilne)"),
                   QStringLiteral(" Umowne (liniowe)"), QStringLiteral(" Handlowe ")});
 
+    // Made in reading order, which is the order Tab walks.
     ceKwotaGlowna = qel::AmountEdit("ceKwotaGlowna", this);
     ceKwotaGlowna->setMaxValue(2147483647.0);
     ceJuzZaplacono = qel::AmountEdit("ceJuzZaplacono", this);
     deTErminPlatnosci = DateInput("deTErminPlatnosci", this);
+    cbPrzesunTermin = new QCheckBox(QStringLiteral("termin w dniu wolnym przesuń na dzień roboczy"), this);
+    cbPrzesunTermin->setObjectName(QStringLiteral("cbPrzesunTermin"));
+    cbPrzesunTermin->setChecked(true);
     deDataWystawienia = DateInput("deDataWystawienia", this);
     ceStopaOdsetek = qel::AmountEdit("ceStopaOdsetek", this);
     ceStopaOdsetek->setDisplayFormat(QStringLiteral("0.00% rocznie"));
     ceStopaOdsetek->setValue(24);
-    cbPrzesunTermin = new QCheckBox(QStringLiteral("termin w dniu wolnym przesuń na dzień roboczy"), this);
-    cbPrzesunTermin->setObjectName(QStringLiteral("cbPrzesunTermin"));
-    cbPrzesunTermin->setChecked(true);
     cbPodmiotLeczniczy = new QCheckBox(QStringLiteral("dłużnik jest podmiotem leczniczym"), this);
     cbPodmiotLeczniczy->setObjectName(QStringLiteral("cbPodmiotLeczniczy"));
     lbKiedy = qel::NamedLabel("lbKiedy", "", this);
     lbKiedy2 = qel::NamedLabel("lbKiedy2", "", this);
+    lbOdDnia = qel::NamedLabel("lbOdDnia", "", this);
     lbIleDni = qel::NamedLabel("lbIleDni", "", this);
     lbOdsetki = qel::BoldLabel("lbOdsetki", this);
     lbRazem = qel::BoldLabel("lbRazem", this);
@@ -75,17 +77,21 @@ TeKalkulatorOdsetkowy::TeKalkulatorOdsetkowy(QWidget* parent) : QDialog(parent)
     grid->addWidget(ceKwotaGlowna, row++, 1);
     grid->addWidget(qel::NamedLabel("lbOpisJuzZaplacono", "Już zapłacono:", this), row, 0);
     grid->addWidget(ceJuzZaplacono, row++, 1);
-    grid->addWidget(qel::NamedLabel("lbOpisTerminPlatnosci", "Odsetki liczone od dnia:", this), row, 0);
+    // The date given is the deadline; interest runs from the day after it
+    // (or after the working day it moves to), shown below.
+    grid->addWidget(qel::NamedLabel("lbOpisTerminPlatnosci", "Termin płatności:", this), row, 0);
     grid->addWidget(deTErminPlatnosci, row, 1);
     grid->addWidget(lbKiedy, row++, 2);
     grid->addWidget(cbPrzesunTermin, row++, 1, 1, 2);
     grid->addWidget(qel::NamedLabel("lbOpisDataWystawienia", "Do dnia:", this), row, 0);
     grid->addWidget(deDataWystawienia, row, 1);
     grid->addWidget(lbKiedy2, row++, 2);
+    grid->addWidget(qel::NamedLabel("lbOpisOdDnia", "Odsetki liczone od dnia:", this), row, 0);
+    grid->addWidget(lbOdDnia, row, 1);
+    grid->addWidget(lbIleDni, row++, 2);
     // The rate of tab 2 and the debtor of tab 3 share a row: one tab shows one of them.
     grid->addWidget(ceStopaOdsetek, row, 1);
-    grid->addWidget(cbPodmiotLeczniczy, row, 0, 1, 2);
-    grid->addWidget(lbIleDni, row++, 2);
+    grid->addWidget(cbPodmiotLeczniczy, row++, 0, 1, 3);
     grid->addWidget(qel::NamedLabel("lbOpisOdsetki", "Należne odsetki:", this), row, 0);
     grid->addWidget(lbOdsetki, row++, 1);
     grid->addWidget(qel::NamedLabel("lbOpisRazem", "Razem do zapłaty:", this), row, 0);
@@ -173,9 +179,10 @@ void TeKalkulatorOdsetkowy::deChange()
     const LatePaymentResult r = ComputeLatePayment(in);
     lbKiedy->setText(r.startPhrase);
     lbKiedy2->setText(r.endPhrase);
+    lbOdDnia->setText(r.firstDay);
     lbIleDni->setText(r.days);
-    lbOdsetki->setText(FormatMoney(r.interest));
-    lbRazem->setText(FormatMoney(r.total));
+    lbOdsetki->setText(r.interestText);
+    lbRazem->setText(r.totalText);
     lbRazemSlownie->setText(r.totalInWords);
     lb->clear();
     for (const RateLine& line : RateListLines(in, r)) {

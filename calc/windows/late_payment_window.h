@@ -49,6 +49,7 @@ private:
     QCheckBox* cbPodmiotLeczniczy;
     QLabel* lbKiedy;
     QLabel* lbKiedy2;
+    QLabel* lbOdDnia;  // the first day that bears interest
     QLabel* lbIleDni;
     QLabel* lbOdsetki;
     QLabel* lbRazem;

@@ -9,6 +9,7 @@
 #include "core/interaction.h"
 #include "core/messages.h"
 #include "core/session.h"
+#include "dialogs/window_placement.h"
 #include "platform/atomic_file.h"
 #include "platform/clock.h"
 #include "platform/cp1250.h"
@@ -27,6 +28,7 @@
 #include <QMenu>
 #include <QPushButton>
 #include <QRadioButton>
+#include <QScrollBar>
 #include <QTableWidget>
 #include <QVBoxLayout>
 
@@ -102,7 +104,7 @@ TeKalkulatorStopyRzeczywistej::TeKalkulatorStopyRzeczywistej(QWidget* parent) : 
     setWindowTitle(QStringLiteral("Kalkulator stopy rzeczywistej kredytu konsumenckiego"));
 
     ceKredytKwota = NumberEdit("ceKredytKwota", {",0.## zł"}, 1000, this);
-    ceKredytIloscRat = NumberEdit("ceKredytIloscRat", {"0", 0, 1, kMaxLoanInstalments}, 12, this);
+    ceKredytIloscRat = NumberEdit("ceKredytIloscRat", {"0", 0, 0, kMaxLoanInstalments}, 12, this);
     ceKredytProcent = NumberEdit("ceKredytProcent", {"0.00 % p.a.", 2, 0, 100}, 18.5, this);
     deKredytData = new qel::DateEdit(this);
     deKredytData->setObjectName(QStringLiteral("deKredytData"));
@@ -195,6 +197,15 @@ TeKalkulatorStopyRzeczywistej::TeKalkulatorStopyRzeczywistej(QWidget* parent) : 
     lbOpcje->setHover(true);
     lbOpcje->setDropDownMenu(pmOpcje);
 
+    // The bank's mark; a click opens its web site.
+    auto* imgLogo = new TqelClickableLabel(QStringLiteral("<b>Duduru</b> bank"), this);
+    imgLogo->setObjectName(QStringLiteral("imgLogo"));
+    imgLogo->setHtmlAware(true);
+    imgLogo->setHover(true);
+    imgLogo->setCursor(Qt::PointingHandCursor);
+    connect(imgLogo, &TqelClickableLabel::clicked, this,
+            [] { qel::OpenAddressOrRaise(QStringLiteral("https://www.duduru.example.invalid/")); });
+
     pInfo = new QWidget(this);
     pInfo->setObjectName(QStringLiteral("pInfo"));
     auto* info = new QVBoxLayout(pInfo);
@@ -210,15 +221,6 @@ TeKalkulatorStopyRzeczywistej::TeKalkulatorStopyRzeczywistej(QWidget* parent) : 
         info->addWidget(w);
     info->addStretch();
     pInfo->hide();
-
-    // The bank's mark; a click opens its web site.
-    auto* imgLogo = new TqelClickableLabel(QStringLiteral("<b>Duduru</b> bank"), this);
-    imgLogo->setObjectName(QStringLiteral("imgLogo"));
-    imgLogo->setHtmlAware(true);
-    imgLogo->setHover(true);
-    imgLogo->setCursor(Qt::PointingHandCursor);
-    connect(imgLogo, &TqelClickableLabel::clicked, this,
-            [] { qel::OpenAddressOrRaise(QStringLiteral("https://www.duduru.example.invalid/")); });
 
     auto* side = new QVBoxLayout;
     side->addWidget(lbOpcje, 0, Qt::AlignRight);
@@ -237,6 +239,8 @@ TeKalkulatorStopyRzeczywistej::TeKalkulatorStopyRzeczywistej(QWidget* parent) : 
     sgRaty->verticalHeader()->setDefaultSectionSize(18);
     sgRaty->setEditTriggers(QAbstractItemView::NoEditTriggers);
     sgRaty->setSelectionBehavior(QAbstractItemView::SelectRows);
+    // Arrows go through the rows; Tab leaves the schedule, however long it is.
+    sgRaty->setTabKeyNavigation(false);
     sgRaty->setMinimumHeight(200);
     sgRaty->horizontalHeader()->setStretchLastSection(true);
     chRaty = new TSChart(this);
@@ -342,6 +346,8 @@ void TeKalkulatorStopyRzeczywistej::bPrzeliczBezHarmonogramuClick()
 
 void TeKalkulatorStopyRzeczywistej::compute(bool withSchedule)
 {
+    // The results and the schedule appear about the window's centre.
+    const qel::KeepCentre keep(*this);
     result_.computed = false;
     scheduleWanted_ = withSchedule;
     pInfo->show();
@@ -385,6 +391,11 @@ void TeKalkulatorStopyRzeczywistej::refreshResults()
         }
     }
     sgRaty->resizeColumnsToContents();
+    // Every column whole on screen: the schedule is as wide as its columns.
+    int columns = 2 * sgRaty->frameWidth() + sgRaty->verticalScrollBar()->sizeHint().width();
+    for (int c = 0; c < sgRaty->columnCount(); ++c)
+        columns += sgRaty->columnWidth(c);
+    sgRaty->setMinimumWidth(columns);
     const auto& entries = result_.schedule;
     if (!entries.empty()) {
         chRaty->setNPoint(static_cast<int>(entries.size()));

@@ -164,6 +164,9 @@ TeKontaktTechniczny::TeKontaktTechniczny(const QString& programName, QWidget* pa
     };
     for (TqelDalejWsteczButton* b : {bWstecz, bDalej})
         b->setAutoDefault(false);
+    // The tab row is made after its pages but stands above them: Tab goes
+    // from it to the page, then to the buttons.
+    QWidget::setTabOrder(bDalej, ts);
 
     auto* buttons = new QHBoxLayout;
     buttons->addStretch();

@@ -10,13 +10,13 @@
 #include "core/messages.h"
 #include "dialogs/window_prompts.h"
 #include "platform/desktop_open.h"
+#include "reference/account_numbers.h"
 #include "reference/banks.h"
 #include "reference/tax_offices.h"
 #include "reference/towns.h"
 #include "text/identifiers.h"
 #include "text/strings.h"
 #include "widgets/date_edit.h"
-#include "widgets/elided_label.h"
 #include "widgets/form_builders.h"
 #include "widgets/named.h"
 #include "widgets/notebook.h"
@@ -100,7 +100,8 @@ TeEdycjaDanych::TeEdycjaDanych(TDane& dane, QWidget* parent) : TeEdycjaDanych(da
 }
 
 TeEdycjaDanych::TeEdycjaDanych(TDane& dane, tQelItem* item, bool isNew, QWidget* parent, const QStringList& groups)
-    : QDialog(parent), dane_(dane), item_(item), lbNazwaUrzedu_(Named("lbNazwaUrzedu", new qel::ElidedLabel(this)))
+    : QDialog(parent), dane_(dane), item_(item), lbNazwaUrzedu_(Named("lbNazwaUrzedu", new QLabel(this))),
+      lbBankPodpowiedz_(Named("lbBankPodpowiedz", new QLabel(this)))
 {
     setObjectName(QStringLiteral("eEdycjaDanych"));
     setWindowTitle(isNew ? QStringLiteral("Nowe dane") : QStringLiteral("Edycja danych"));
@@ -178,7 +179,7 @@ TeEdycjaDanych::TeEdycjaDanych(TDane& dane, tQelItem* item, bool isNew, QWidget*
     connect(edits_[F::Kod], &QLineEdit::textChanged, this, [this] { eKodChange(false); });
     connect(edits_[F::KodWysylki], &QLineEdit::textChanged, this, [this] { eKodChange(true); });
     connect(edits_[F::Konto], &QLineEdit::textEdited, this, &TeEdycjaDanych::eKontoChange);
-    for (const F field : {F::NIP, F::Regon, F::PEsel}) {
+    for (const F field : {F::NIP, F::Regon, F::PEsel, F::Konto}) {
         connect(edits_[field], &QLineEdit::textChanged, this, [this, field] { eNumberChange(field); });
         eNumberChange(field);
     }
@@ -249,14 +250,19 @@ QWidget* TeEdycjaDanych::BuildAddressPage()
         grid->addLayout(content, row++, 1);
     };
     QLineEdit* nip = AddEdit(F::NIP, "eNIP");
-    // A long tax office name gives way to the NIP, shortened with its whole text as the hint.
     nip->setFixedWidth(110);
+    QHBoxLayout* nipLine = line({nip}, -1);
+    nipLine->addStretch();
+    left("NIP:", nip, nipLine);
+    // The tax office on a line of its own under the NIP, so its whole name
+    // shows (a longer one widens the window); no NIP, no line.
     lbNazwaUrzedu_->setParent(page);
-    left("NIP:", nip, line({nip, lbNazwaUrzedu_}, 1));
+    lbNazwaUrzedu_->hide();
+    grid->addWidget(lbNazwaUrzedu_, row++, 1);
     QLineEdit* regon = AddEdit(F::Regon, "eRegon");
-    left("Regon:", regon, line({regon}));
+    left("REGON:", regon, line({regon}));
     QLineEdit* pesel = AddEdit(F::PEsel, "ePesel");
-    left("Pesel:", pesel, line({pesel}));
+    left("PESEL:", pesel, line({pesel}));
     QLineEdit* paszport = AddEdit(F::Paszport, "ePaszport");
     left("Paszport:", paszport, line({paszport}));
 
@@ -269,10 +275,11 @@ QWidget* TeEdycjaDanych::BuildAddressPage()
         grid->addWidget(streetEdit, row++, 0, 1, 2);
         QLineEdit* codeEdit = AddEdit(code, codeName);
         codeEdit->setFixedWidth(60);
-        QLineEdit* townEdit = AddEdit(town, townName);
+        // The button beside the code comes before the town, in the tab order too.
         auto* recognise = SmallButton(buttonName, "Rozpoznaj po kodzie", page);
         recognise->setToolTip(QStringLiteral("wpisz miejscowości według kodów pocztowych"));
         connect(recognise, &QPushButton::clicked, this, &TeEdycjaDanych::bRozpoznajClick);
+        QLineEdit* townEdit = AddEdit(town, townName);
         left("Kod pocztowy:", codeEdit, line({codeEdit, recognise}, 1));
         left("Miejscowość:", townEdit, line({townEdit}));
     };
@@ -288,6 +295,10 @@ QWidget* TeEdycjaDanych::BuildAddressPage()
     connect(ustawBank, &QPushButton::clicked, this, &TeEdycjaDanych::bUstawBankClick);
     bank->setMinimumWidth(90);
     left("Bank:", bank, line({bank, ustawBank}));
+    // Why the lookup named no bank; the field keeps what the user typed.
+    lbBankPodpowiedz_->setParent(page);
+    lbBankPodpowiedz_->hide();
+    grid->addWidget(lbBankPodpowiedz_, row++, 1);
     const int leftRows = row;
 
     // Right half: how to reach the contact, the documents, the personal data.
@@ -418,7 +429,16 @@ void TeEdycjaDanych::eKontoChange()
 
 void TeEdycjaDanych::bUstawBankClick()
 {
-    edits_[F::Bank]->setText(BankOfAccount(edits_[F::Konto]->text()));
+    QString hint;
+    const QString name = BankNameOfAccount(edits_[F::Konto]->text(), &hint);
+    QLineEdit* bank = edits_[F::Bank];
+    if (!name.isEmpty())
+        bank->setText(name);
+    else if (bank->text() == lastFoundBank_)
+        bank->clear();  // the bank of the number before, not one the user typed
+    lastFoundBank_ = name;
+    lbBankPodpowiedz_->setText(hint);
+    lbBankPodpowiedz_->setVisible(!hint.isEmpty());
 }
 
 void TeEdycjaDanych::eNumberChange(TDane::Field field)
@@ -433,10 +453,33 @@ void TeEdycjaDanych::eNumberChange(TDane::Field field)
         Colour(edit, text.isEmpty() || IsValidPesel(text));
         return;
     }
+    if (field == F::Konto) {
+        Colour(edit, text.trimmed().isEmpty() || IsValidAccountNumber(text));
+        return;
+    }
     const QString digits = DigitsOnly(text);
     const bool valid = digits.isEmpty() || IsValidNip(digits);
     Colour(edit, valid);
-    lbNazwaUrzedu_->setFullText(!valid ? QStringLiteral("BŁĘDNY NIP") : digits.isEmpty() ? QString() : TaxOfficeName(digits));
+    lbNazwaUrzedu_->setText(!valid ? QStringLiteral("BŁĘDNY NIP") : digits.isEmpty() ? QString() : TaxOfficeName(digits));
+    lbNazwaUrzedu_->setVisible(!lbNazwaUrzedu_->text().isEmpty());
+}
+
+QStringList TeEdycjaDanych::FieldsWithBadCheckDigits() const
+{
+    const auto bad = [this](F field, bool (*check)(const QString&)) {
+        const QString text = edits_[field]->text();
+        return !text.trimmed().isEmpty() && !check(text);
+    };
+    QStringList fields;
+    if (bad(F::NIP, IsValidNip))
+        fields << QStringLiteral("NIP");
+    if (bad(F::Regon, IsValidRegon))
+        fields << QStringLiteral("REGON");
+    if (bad(F::PEsel, IsValidPesel))
+        fields << QStringLiteral("PESEL");
+    if (bad(F::Konto, IsValidAccountNumber))
+        fields << QStringLiteral("numer konta");
+    return fields;
 }
 
 void TeEdycjaDanych::bPoLudzkuClick()
@@ -505,6 +548,11 @@ void TeEdycjaDanych::bOkClick()
     if (empty && !ShowGuardedQuestion(QStringLiteral("Nie wprowadziłeś żadnych z ważnych danych. Czy na pewno chcesz "
                                                      "kontynuować?\r\n"
                                                      "Dane kontrahenta powinny zawierać przynajmniej nazwę i adres.")))
+        return;
+    // A number mistyped is asked about once, all such fields named; the safe
+    // answer goes back to the form.
+    if (const QStringList bad = FieldsWithBadCheckDigits();
+        !bad.isEmpty() && !ShowGuardedQuestion(CheckDigitsQuestion(bad)))
         return;
     if (deDataUrodzenia && deDataUrodzenia->isInvalid()) {
         ts->setTabIndex(0);

@@ -18,7 +18,6 @@ class QSpinBox;
 class TqelTabSetFlat;
 namespace qel {
 class DateEdit;
-class ElidedLabel;
 class Notebook;
 }
 
@@ -82,11 +81,15 @@ private:
     QLineEdit* AddEdit(TDane::Field field, const char* name);
     int PriceLevel() const;
     void Store();
+    // "NIP", "REGON", "PESEL", "numer konta": filled in with wrong check digits.
+    QStringList FieldsWithBadCheckDigits() const;
 
     TDane& dane_;
     tQelItem* item_;  // none for bare contact data
     QHash<int, QLineEdit*> edits_;
-    qel::ElidedLabel* lbNazwaUrzedu_;
+    QLabel* lbNazwaUrzedu_;      // the tax office of the NIP
+    QLabel* lbBankPodpowiedz_;   // why the bank lookup named none
+    QString lastFoundBank_;      // the bank the lookup last put in the field
     int loadedPriceLevel_ = 0;
     TDateTime loadedBirthDate_ = 0;
     QString loadedNotes_;

@@ -24,8 +24,12 @@
 #include <QLabel>
 #include <QMenu>
 #include <QPushButton>
+#include <QResizeEvent>
 #include <QTableView>
 #include <QVBoxLayout>
+
+#include <algorithm>
+#include <limits>
 
 namespace {
 
@@ -151,6 +155,7 @@ TeDane::TeDane(tQelList& database, const QString& title, QWidget* parent)
     sgBaza_->setPalette(gridPalette);
     connect(sgBaza_->selectionModel(), &QItemSelectionModel::currentRowChanged, this, &TeDane::SelectionChanged);
     connect(sgBaza_, &QTableView::doubleClicked, this, [this] { bEdycjaClick(); });
+    sgBaza_->viewport()->installEventFilter(this);
     lbZawartosc_->setWordWrap(true);
 
     const auto button = [this](const char* name, const QString& caption, void (TeDane::*handler)()) {
@@ -270,13 +275,36 @@ void TeDane::SelectRow(int row)
 void TeDane::Refill(const tQelItem* keep)
 {
     model_->Refill();
-    // A default record has a fourth line.
-    const int lines = QFontMetrics(font()).height();
-    for (int row = 0; row < model_->rowCount(); ++row)
-        if (const tQelItem* item = model_->ItemAt(row); item && item->domyslny)
-            sgBaza_->verticalHeader()->resizeSection(row, lines * 4 + 6);
+    FitRowHeights();
     const int row = keep ? database_.IndexOf(keep) : -1;
     SelectRow(row >= 0 ? row : (model_->rowCount() > 0 ? 0 : -1));
+}
+
+bool TeDane::eventFilter(QObject* watched, QEvent* event)
+{
+    // The column stretches with the list: a new width wraps the names anew.
+    if (watched == sgBaza_->viewport() && event->type() == QEvent::Resize &&
+        static_cast<QResizeEvent*>(event)->oldSize().width() != static_cast<QResizeEvent*>(event)->size().width())
+        FitRowHeights();
+    return QDialog::eventFilter(watched, event);
+}
+
+void TeDane::FitRowHeights()
+{
+    // Three lines a row, four for a default record; a name too long for the
+    // column wraps, and its row grows so that the address and the NIP stay in sight.
+    const int lines = QFontMetrics(font()).height();
+    // The one column stretches over the list; the viewport has its width first.
+    const QRect text(0, 0, sgBaza_->viewport()->width() - 4, std::numeric_limits<int>::max() / 2);
+    for (int row = 0; row < model_->rowCount(); ++row) {
+        const tQelItem* item = model_->ItemAt(row);
+        int height = lines * (item && item->domyslny ? 4 : 3) + 6;
+        if (text.width() > 0) {
+            const QString markup = model_->data(model_->index(row, 0), Qt::DisplayRole).toString();
+            height = std::max(height, qel::MeasureMarkup(markup, text, sgBaza_->font(), sgBaza_->viewport()).height + 6);
+        }
+        sgBaza_->verticalHeader()->resizeSection(row, height);
+    }
 }
 
 void TeDane::SelectionChanged()

@@ -59,8 +59,12 @@ public:
 
     void done(int result) override;
 
+protected:
+    bool eventFilter(QObject* watched, QEvent* event) override;
+
 private:
     void Refill(const tQelItem* keep);
+    void FitRowHeights();
     void SelectionChanged();
     // Saves the database; a record given is marked as not saved when that fails.
     void Save(const tQelItem* changed = nullptr);

@@ -126,6 +126,8 @@ TeWybierzKontrahenta::TeWybierzKontrahenta(tQelList& database, tQelItem* presele
     sgLista_->setSelectionBehavior(QAbstractItemView::SelectRows);
     sgLista_->setSelectionMode(QAbstractItemView::SingleSelection);
     sgLista_->setEditTriggers(QAbstractItemView::NoEditTriggers);
+    // Arrows go through the rows; Tab goes on to the buttons.
+    sgLista_->setTabKeyNavigation(false);
     sgLista_->verticalHeader()->hide();
     sgLista_->verticalHeader()->setSectionResizeMode(QHeaderView::Fixed);
     sgLista_->verticalHeader()->setDefaultSectionSize(QFontMetrics(font()).height() * 2 + 6);

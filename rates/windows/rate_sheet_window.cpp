@@ -59,6 +59,8 @@ TeWaluty::TeWaluty(QWidget* parent) : QDialog(parent)
                               QAbstractItemView::AnyKeyPressed);
     asgKursy->horizontalHeader()->setStretchLastSection(true);
     asgKursy->setWordWrap(false);
+    // Arrows go from cell to cell; Tab goes on to the calculator.
+    asgKursy->setTabKeyNavigation(false);
     asgKursy->verticalHeader()->setDefaultSectionSize(asgKursy->fontMetrics().height() + 6);
 
     ceIn = new qel::CalcEdit(this);
@@ -66,13 +68,14 @@ TeWaluty::TeWaluty(QWidget* parent) : QDialog(parent)
     ceIn->setDecimalPlaces(4);
     ceIn->setDisplayFormat(QStringLiteral(",0.0000"));
     ceIn->setValue(1);
+    // The calculator's fields in the order they stand, which Tab follows.
+    cbWalutaZ = Named("cbWalutaZ", new QComboBox(this));
+    cbWalutaNa = Named("cbWalutaNa", new QComboBox(this));
     ceOut = new qel::CalcEdit(this);
     ceOut->setObjectName(QStringLiteral("ceOut"));
     ceOut->setDecimalPlaces(4);
     ceOut->setDisplayFormat(QStringLiteral(",0.0000"));
     ceOut->setReadOnly(true);
-    cbWalutaZ = Named("cbWalutaZ", new QComboBox(this));
-    cbWalutaNa = Named("cbWalutaNa", new QComboBox(this));
     lbInfo = new qel::MarkupLabel(this);
     lbInfo->setObjectName(QStringLiteral("lbInfo"));
     lbInfo->setBackground(kBandColour);

@@ -85,4 +85,63 @@ TEST_F(LatePayment, AnOverpaymentHasNoStretches)
     EXPECT_EQ(lines[0].text, QStringLiteral("03-01-2020 – 03-01-2020, 1 dzień, <b>10%</b>|0,03 zł"));
 }
 
+TEST_F(LatePayment, WithoutBothDatesThereIsNoResult)
+{
+    LatePaymentInput in;
+    in.principal = Money::FromZloty(1000);
+    in.end = D(2021, 1, 10);  // the deadline was no date (31-02-2025 reads 0)
+    for (int round = 0; round < 2; ++round) {
+        const LatePaymentResult r = ComputeLatePayment(in);
+        EXPECT_FALSE(r.valid);
+        for (const QString& shown : {r.firstDay, r.days, r.interestText, r.totalText, r.totalInWords})
+            EXPECT_EQ(shown, QStringLiteral("-"));
+        EXPECT_TRUE(r.statement.stretches.empty());
+        std::swap(in.start, in.end);
+    }
+}
+
+// The deadline is the last day without interest: the count starts the day
+// after it, or after the working day it moves to, and never goes below 0.
+TEST_F(LatePayment, DaysCountFromTheDayAfterTheDeadline)
+{
+    const struct {
+        TDateTime deadline, end;
+        const char* firstDay;
+        const char* days;
+    } cases[] = {
+        {D(2021, 1, 8), D(2021, 1, 8), "09-01-2021", "0 dni"},     // both on a Friday
+        {D(2021, 1, 10), D(2021, 1, 10), "12-01-2021", "0 dni"},   // a Sunday: moves to Monday, after the end
+        {D(2021, 1, 7), D(2021, 1, 8), "08-01-2021", "1 dzień"},
+        {D(2021, 1, 8), D(2021, 1, 5), "09-01-2021", "0 dni"},     // paid before the deadline
+        {D(2021, 1, 9), D(2021, 1, 14), "12-01-2021", "3 dni"},    // Saturday to Monday the 11th
+    };
+    for (const auto& c : cases) {
+        LatePaymentInput in;
+        in.tab = lpStatutory;
+        in.principal = Money::FromZloty(1000);
+        in.start = c.deadline;
+        in.end = c.end;
+        const LatePaymentResult r = ComputeLatePayment(in);
+        EXPECT_TRUE(r.valid);
+        EXPECT_EQ(r.firstDay, QString::fromUtf8(c.firstDay)) << c.days;
+        EXPECT_EQ(r.days, QString::fromUtf8(c.days)) << c.firstDay;
+        EXPECT_GE(r.interest, Money());
+    }
+}
+
+TEST_F(LatePayment, AnOverpaymentReadsAsSuch)
+{
+    LatePaymentInput in;
+    in.tab = lpStatutory;
+    in.principal = Money::FromZloty(2000);
+    in.paid = Money::FromZloty(3000);
+    in.start = D(2020, 1, 2);
+    in.end = D(2020, 12, 31);
+    const LatePaymentResult r = ComputeLatePayment(in);
+    EXPECT_EQ(r.total, Money::FromZloty(-1000));
+    EXPECT_EQ(r.interestText, QStringLiteral("0,00 zł"));
+    EXPECT_EQ(r.totalText, QStringLiteral("nadpłata 1 000,00 zł"));
+    EXPECT_EQ(r.totalInWords, QStringLiteral("nadpłata jeden tysiąc 00/100"));
+}
+
 }  // namespace

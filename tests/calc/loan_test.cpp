@@ -115,10 +115,10 @@ INSTANTIATE_TEST_SUITE_P(Limits, LoanLimitTest, ::testing::Values(
     LimitCase{1e15L, 12, "Zbyt duże liczby. Podziel sumę kredytu przez tysiąc i operuj na zaokrągleniach."},
     LimitCase{1e11L, 500, ""}));
 
-TEST(LoanTest, NoInstalmentsGiveNoSchedule)
+TEST(LoanTest, NoInstalmentsGiveNoScheduleAndSaySo)
 {
     const LoanResult r = ComputeLoan(Loan(LoanFormula::Equal, 1000, 0, 18.5L));
-    EXPECT_TRUE(r.error.isEmpty());
+    EXPECT_EQ(Text(r.error), "Ilość rat musi wynosić co najmniej 1!");
     EXPECT_FALSE(r.computed);
     EXPECT_FALSE(r.hasSchedule);
     EXPECT_EQ(Text(r.nominalRates), "efektywne: 20,15%, miesięczne 1,54%");

@@ -252,6 +252,42 @@ TEST(ChartLayout, NegativeValuesHangBelowTheZeroLine)
                                   QStringLiteral("0"), QStringLiteral("-500")}));
 }
 
+TEST(ChartLayout, CategoryLabelStep)
+{
+    EXPECT_EQ(CategoryLabelStep(20, 10, 5), 1);
+    EXPECT_EQ(CategoryLabelStep(7.5, 12, 5), 3);
+    EXPECT_EQ(CategoryLabelStep(5, 10, 0), 2);
+    EXPECT_EQ(CategoryLabelStep(0, 10, 5), 1);
+}
+
+// Many points on a narrow chart: every n-th point is named, from the first,
+// and no two names run into each other.
+TEST(ChartLayout, CategoryLabelsThatWouldOverlapAreThinnedOut)
+{
+    for (const int points : {3, 24, 120}) {
+        ChartModel m = Sample(ckSBar, false);
+        m.setPointCount(points);
+        for (int p = 1; p <= points; ++p)
+            m.setPointName(p, QString::number(p));
+        const ChartLayout layout = LayoutChart(m, QSize(220, 200));
+        const QFontMetrics fm(layout.font);
+        QList<ChartText> names;
+        for (const ChartText& t : layout.labels)
+            if (t.flags & Qt::AlignHCenter)
+                names.append(t);
+        ASSERT_FALSE(names.isEmpty()) << points;
+        EXPECT_EQ(names.first().text, QStringLiteral("1")) << points;
+        for (qsizetype i = 1; i < names.size(); ++i) {
+            const auto right = [&](const ChartText& t) { return t.rect.center().x() + fm.horizontalAdvance(t.text) / 2; };
+            const auto left = [&](const ChartText& t) { return t.rect.center().x() - fm.horizontalAdvance(t.text) / 2; };
+            EXPECT_LT(right(names[i - 1]), left(names[i])) << points << ": " << names[i].text.toStdString();
+        }
+        if (points == 3) {
+            EXPECT_EQ(names.size(), 3);
+        }
+    }
+}
+
 TEST(ChartLayout, LegendAboveOrBelowTakesRowsOfColumns)
 {
     for (TLegendAlignment a : {laTop, laBottom}) {

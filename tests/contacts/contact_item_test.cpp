@@ -510,6 +510,42 @@ TEST_F(Contacts, PresentationTexts)
     EXPECT_EQ(AddressBlock(bare, {}), QStringLiteral("<textfont></i><b>Zakład Śląski</b><br><opisfont>faks: 32 100<br>"
                                                      "<textfont>konto: 55 1111"));
     EXPECT_EQ(ContactDetails(bare), QStringLiteral("<br>konto: 55 1111<br>faks: 32 100"));
+    bare.Set(F::Konto, QStringLiteral("61109010140000071219812874"));  // read in groups of four
+    EXPECT_EQ(ContactDetails(bare), QStringLiteral("<br>konto: 61 1090 1014 0000 0712 1981 2874<br>faks: 32 100"));
+}
+
+// No comma or blank stands for a part of the address that is not there.
+TEST(AddressText, JoinsThePartsThatAreThere)
+{
+    const struct { const char* street; const char* code; const char* town; const char* text; } cases[] = {
+        {"Polna 1", "00-950", "Warszawa", "Polna 1, 00-950 <b>Warszawa</b>"},
+        {"Polna 1", "", "", "Polna 1"},
+        {"Polna 1", "", "Warszawa", "Polna 1, <b>Warszawa</b>"},
+        {"Polna 1", "00-950", "", "Polna 1, 00-950"},
+        {"", "", "Warszawa", "<b>Warszawa</b>"},
+        {"", "", "", ""},
+    };
+    for (const auto& c : cases) {
+        EXPECT_EQ(AddressText(QString::fromUtf8(c.street), QString::fromUtf8(c.code), QString::fromUtf8(c.town), true),
+                  QString::fromUtf8(c.text))
+            << c.street << "|" << c.code << "|" << c.town;
+    }
+    TDane d;
+    d.Set(F::Nazwa, QStringLiteral("Zakład"));
+    d.Set(F::Adres, QStringLiteral("Polna 1"));
+    EXPECT_EQ(OneLineSummary(d), QStringLiteral("() Zakład • Polna 1 •  "));
+    EXPECT_EQ(ShortAddress(d), QStringLiteral("Polna 1"));
+}
+
+TEST(CheckDigitsQuestion, NamesEachField)
+{
+    EXPECT_EQ(CheckDigitsQuestion({}), QString());
+    EXPECT_EQ(CheckDigitsQuestion({QStringLiteral("numer konta")}),
+              QStringLiteral("Numer konta ma błędne cyfry kontrolne. Zapisać mimo to?"));
+    EXPECT_EQ(CheckDigitsQuestion({QStringLiteral("NIP"), QStringLiteral("numer konta")}),
+              QStringLiteral("NIP i numer konta mają błędne cyfry kontrolne. Zapisać mimo to?"));
+    EXPECT_EQ(CheckDigitsQuestion({QStringLiteral("NIP"), QStringLiteral("REGON"), QStringLiteral("PESEL")}),
+              QStringLiteral("NIP, REGON i PESEL mają błędne cyfry kontrolne. Zapisać mimo to?"));
 }
 
 TEST_F(Contacts, DefaultElementAndSortComparison)

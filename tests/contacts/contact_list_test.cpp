@@ -46,7 +46,7 @@ TEST_F(ContactList, RowTextAndTheDefaultMark)
     std::unique_ptr<tQelItem> item(Contact("ŻUK", "Żuk sp. z o.o.", "Łódź"));
     item->dane.Set(F::NIP, QStringLiteral("725-000-12-34"));
     EXPECT_EQ(ListRowText(*item),
-              U("<b>ŻUK</b>: Żuk sp. z o.o.<br>,  <b>Łódź</b><br>NIP: 725-000-12-34 · REGON:  · PESEL: </b>"));
+              U("<b>ŻUK</b>: Żuk sp. z o.o.<br><b>Łódź</b><br>NIP: 725-000-12-34 · REGON:  · PESEL: </b>"));
     item->domyslny = true;
     EXPECT_TRUE(ListRowText(*item).endsWith(U("<br><b>· domyślny »</b>")));
     tQelItem empty;

@@ -54,12 +54,15 @@ TEST_F(SimpleList, DrawsANegativeAmountRightAlignedInRed)
     EXPECT_EQ(layout.left, QStringLiteral("Odsetki za 30 dni"));
     EXPECT_EQ(layout.right, QStringLiteral("<p align=\"alRight\"><font color=\"#CC0000\">-12,50 zł"));
     const int amountWidth = qel::MeasureMarkup(QStringLiteral("-12,50 zł"), r, list.font(), list.viewport()).width;
-    EXPECT_EQ(layout.leftBox.x() + layout.leftBox.width(), r.x() + r.width() - amountWidth - 4);
+    // The amount keeps 4 pixels clear of the list's right edge (its scroll bar), and the text 4 of the amount.
+    EXPECT_EQ(layout.rightBox.x() + layout.rightBox.width(), r.x() + r.width() - 4);
+    EXPECT_EQ(layout.leftBox.x() + layout.leftBox.width(), r.x() + r.width() - 4 - amountWidth - 4);
 
     const QImage image = Render(*list.viewport());
-    const QRect amount(r.right() - amountWidth, r.top(), amountWidth, r.height());
+    const QRect amount(r.right() - 4 - amountWidth, r.top(), amountWidth, r.height());
     EXPECT_TRUE(HasColour(image, amount, qRgb(0xCC, 0, 0)));
-    EXPECT_FALSE(HasColour(image, QRect(r.left(), r.top(), r.width() - amountWidth - 4, r.height()), qRgb(0xCC, 0, 0)));
+    EXPECT_FALSE(HasColour(image, QRect(r.right() - 3, r.top(), 4, r.height()), qRgb(0xCC, 0, 0)));
+    EXPECT_FALSE(HasColour(image, QRect(r.left(), r.top(), r.width() - 4 - amountWidth - 4, r.height()), qRgb(0xCC, 0, 0)));
 
     list.item(0)->setText(QStringLiteral("Odsetki|12,50 zł"));  // positive: no colour tag
     EXPECT_EQ(list.itemLayout(0, r).right, QStringLiteral("<p align=\"alRight\">12,50 zł"));

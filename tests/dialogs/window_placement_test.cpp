@@ -10,7 +10,9 @@
 #include <QDialog>
 #include <QGuiApplication>
 #include <QMenu>
+#include <QLabel>
 #include <QScreen>
+#include <QVBoxLayout>
 
 namespace {
 
@@ -142,4 +144,35 @@ TEST(WindowPlacement, WithoutAnOwnerAWindowOpensOnTheScreensCentre)
     qel::PlaceWindow(dialog, nullptr);
     EXPECT_EQ(dialog.parentWidget(), nullptr);
     ExpectCentredOver(dialog.frameGeometry(), ScreenArea());
+}
+
+// A part shown in an open window: it grows about its centre, not to the right
+// and down, and no further than the screen.
+TEST(WindowPlacement, AWindowThatGrowsKeepsItsCentre)
+{
+    QDialog dialog;
+    auto* layout = new QVBoxLayout(&dialog);
+    auto* part = new QWidget(&dialog);
+    part->setMinimumSize(500, 400);
+    part->hide();
+    layout->addWidget(new QLabel(QStringLiteral("Kolejne spłaty:"), &dialog));
+    layout->addWidget(part);
+    dialog.resize(200, 100);
+    qel::PlaceWindow(dialog, nullptr);
+    dialog.show();
+    QApplication::processEvents();
+    const QRect before = dialog.frameGeometry();
+    {
+        qel::KeepCentre keep(dialog);
+        part->show();
+    }
+    EXPECT_GE(dialog.width(), 500);
+    EXPECT_GE(dialog.height(), 400);
+    ExpectCentredOver(dialog.frameGeometry(), before);
+    {
+        qel::KeepCentre keep(dialog);
+        part->setMinimumSize(5000, 300);  // wider than the screen: its left edge stays on it
+    }
+    EXPECT_EQ(dialog.frameGeometry().left(), ScreenArea().left());
+    dialog.hide();
 }

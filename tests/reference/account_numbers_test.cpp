@@ -38,6 +38,23 @@ INSTANTIATE_TEST_SUITE_P(
                       IbanCase{"61109010140000071219812875", false}, IbanCase{"", false}, IbanCase{"PL", false},
                       IbanCase{"abc", false}));
 
+// The editor marks an account number a transfer could not go to.
+TEST(AccountNumberCheck, IbanOrOldStyleWithAValidSortingNumber)
+{
+    const struct { const char* text; bool valid; } cases[] = {
+        {"PL61 1090 1014 0000 0712 1981 2874", true},
+        {"61109010140000071219812875", false},     // a wrong check digit
+        {"62109010140000071219812874", false},     // also with a valid sorting number after it
+        {"10201026-0000110201234567-1", true},     // old style
+        {"10201027-0000110201234567-1", false},    // its sorting number's check digit is wrong
+        {"DE89370400440532013000", true},
+        {"DE89370400440532013001", false},
+        {"xx10201026", false},
+    };
+    for (const auto& c : cases)
+        EXPECT_EQ(IsValidAccountNumber(U(c.text)), c.valid) << c.text;
+}
+
 TEST(IbanRuleDigits, AnyOneDigitChangedFails)
 {
     const QString number = U(kIban);

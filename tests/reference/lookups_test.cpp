@@ -128,6 +128,14 @@ TEST(BankOfNumberWithoutBranches, SaysThereIsNoDatabase)
     EXPECT_EQ(BankOfAccount(&empty, QStringLiteral("10201026 1234")), U("» brak bazy banków"));
     EXPECT_EQ(BankOfAccount(nullptr, QStringLiteral("10201026 1234")), U("» brak bazy banków"));
     EXPECT_EQ(BankOfAccount(nullptr, QString()), QStringLiteral("-"));
+    // The name alone: none, and the reason as a hint for beside the field.
+    QString hint;
+    EXPECT_TRUE(BankNameOfAccount(&empty, QStringLiteral("10201026 1234"), &hint).isEmpty());
+    EXPECT_EQ(hint, U("» brak bazy banków"));
+    tQelList branches;
+    branches.Add(Branch("10201026", "PKO BP Z. Zam. w Radomiu"));
+    EXPECT_EQ(BankNameOfAccount(&branches, QStringLiteral("10201026 1234"), &hint), U("PKO BP Z. Zam. w Radomiu"));
+    EXPECT_TRUE(hint.isEmpty());
 }
 
 TEST_F(Lookups, ClearingHouseFileBecomesTheBanksThenTheBranchesThatNameTheBank)

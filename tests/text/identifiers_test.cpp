@@ -40,4 +40,19 @@ TEST(IdentifierChecks, Cases)
         EXPECT_EQ(c.check(QString::fromUtf8(c.text)), c.valid) << c.name << " " << c.text;
 }
 
+TEST(GroupedAccountNumber, Cases)
+{
+    const struct { const char* text; const char* shown; } cases[] = {
+        {"61109010140000071219812874", "61 1090 1014 0000 0712 1981 2874"},
+        {"pl 61-1090-1014-0000-0712-1981-2874", "PL61 1090 1014 0000 0712 1981 2874"},
+        {"61 1090 1014 0000 0712 1981 2874", "61 1090 1014 0000 0712 1981 2874"},
+        {"10201026-0000110201234567-1", "10201026-0000110201234567-1"},  // old style: as written
+        {"6110901014000007121981287", "6110901014000007121981287"},     // 25 digits
+        {"DE89370400440532013000", "DE89370400440532013000"},
+        {"", ""},
+    };
+    for (const auto& c : cases)
+        EXPECT_EQ(GroupedAccountNumber(QString::fromUtf8(c.text)), QString::fromUtf8(c.shown)) << c.text;
+}
+
 }  // namespace

@@ -71,13 +71,13 @@ TEST(AmountInWords, Cases)
         {12'345'600, "jeden tysiąc dwieście trzydzieści cztery 56/100"},
         {700, "zero 07/100"},
         {-50'000, "minus pięć 00/100"},
-        {30'000'000, "trzy tysiące  00/100"},
+        {30'000'000, "trzy tysiące 00/100"},  // one blank before the grosze
         {123'450, "dwanaście 35/100"},
         {199'950, "dwadzieścia 00/100"},
         {0, "zero 00/100"},
         {-40, "zero 00/100"},                              // rounds to nothing: no "minus"
-        {1'120'000'000, "sto dwanaście tysięcy  00/100"},
-        {250'000'000'000LL, "dwadzieścia pięć milionów  00/100"},  // beyond 32-bit grosze still in words
+        {1'120'000'000, "sto dwanaście tysięcy 00/100"},
+        {250'000'000'000LL, "dwadzieścia pięć milionów 00/100"},  // beyond 32-bit grosze still in words
         {9'999'999'999'900LL, "dziewięćset dziewięćdziesiąt dziewięć milionów dziewięćset dziewięćdziesiąt "
                               "dziewięć tysięcy dziewięćset dziewięćdziesiąt dziewięć 99/100"},
         {10'000'000'000'000LL, "### za dużo! ;) ###"},

@@ -3,6 +3,7 @@
 #include "platform/registry.h"
 #include "scratch_home.h"
 #include "widgets/calc_edit.h"
+#include "widgets/date_edit.h"
 
 #include <gtest/gtest.h>
 
@@ -101,6 +102,36 @@ TEST(FormStorage, QuietRestoreHoldsTheFlagUpOnlyWhileRestoring)
     EXPECT_EQ(again.combo->currentIndex(), 1);
     EXPECT_EQ(seen, QList<bool>{true});
     EXPECT_FALSE(updating);
+}
+
+// A date edit holding no date is not kept: the date kept before stays, and a
+// text that is no date, found in the registry, is not brought back either.
+TEST(FormStorage, OnlyValidDatesAreKeptAndBroughtBack)
+{
+    ScratchHome home;
+    const QStringList props = {QStringLiteral("deTermin.Text")};
+    const auto run = [&](const QString& typed) {
+        QWidget window;
+        auto* date = new qel::DateEdit(&window);
+        date->setObjectName(QStringLiteral("deTermin"));
+        date->setText(QStringLiteral("01-03-2025"));
+        qel::FormStorage storage(&window, kKey, kSection, props);
+        storage.restore();
+        const QString restored = date->text();
+        if (!typed.isNull())
+            date->simulateInput(typed);
+        return restored;
+    };
+    run(QStringLiteral("15-02-2025"));
+    EXPECT_EQ(Stored(QStringLiteral("deTermin_Text")), QStringLiteral("15-02-2025"));
+    EXPECT_EQ(run(QStringLiteral("31-02-2025")), QStringLiteral("15-02-2025"));
+    EXPECT_EQ(Stored(QStringLiteral("deTermin_Text")), QStringLiteral("15-02-2025"));
+
+    qel::RegistryKey reg(qel::RegHive::CurrentUser);
+    ASSERT_TRUE(reg.open(kKey + u'\\' + kSection, true));
+    reg.writeString(QStringLiteral("deTermin_Text"), QStringLiteral("31-02-2025"));
+    reg.close();
+    EXPECT_EQ(run(QString()), QStringLiteral("01-03-2025"));
 }
 
 }  // namespace

@@ -2,6 +2,7 @@
 
 #include "scratch_home.h"
 #include "widgets/component_access.h"
+#include "tab_walk.h"
 
 #include <gtest/gtest.h>
 
@@ -99,6 +100,19 @@ TEST_F(KalkulatorPodatkowyTest, StoredInputsComeBackOnTheNextOpening)
     EXPECT_EQ(Shown(again, "eKosztyUzyskania"), "10 000,00 zł");
     EXPECT_EQ(Shown(again, "cbRodzajRyczaltu"), "produkcja (5,5%)");
     EXPECT_EQ(Shown(again, "lbDochod"), "20 452,64 zł");  // 36 000 - 10 000 - business contributions
+}
+
+TEST_F(KalkulatorPodatkowyTest, TabFollowsTheReadingOrder)
+{
+    TeKalkulatorPodatkowy w;
+    EXPECT_TRUE(TabFollows(&w, {QStringLiteral("cbRokPodatkowy"), QStringLiteral("cbFormula"),
+                                QStringLiteral("eWynagrodzenie"), QStringLiteral("eBrutto"),
+                                QStringLiteral("eKosztyUzyskania"), QStringLiteral("eZUSemerytalnyProc"),
+                                QStringLiteral("eZUSemerytalny"), QStringLiteral("eZUSrentowyProc"),
+                                QStringLiteral("eZUSrentowy"), QStringLiteral("eZUSchorobowyProc"),
+                                QStringLiteral("eZUSchorobowy"), QStringLiteral("eZUSzdrowotnyProc"),
+                                QStringLiteral("eZUSzdrowotny"), QStringLiteral("bZamknij")}));
+    w.hide();
 }
 
 }  // namespace

@@ -5,6 +5,7 @@
 #include "scratch_home.h"
 #include "text/words.h"
 #include "widgets/component_access.h"
+#include "tab_walk.h"
 
 #include <gtest/gtest.h>
 
@@ -99,25 +100,31 @@ TEST_F(KalkulatorOdsetkowyTest, TaxRateListRunsFromTheNewestToThe1990Rows)
     EXPECT_EQ(lines.last(), QStringLiteral("<b>91,5%</b> od 1 czerwca 1990"));
 }
 
-TEST_F(KalkulatorOdsetkowyTest, OverpaymentGivesANegativeTotalAndNoInterest)
+TEST_F(KalkulatorOdsetkowyTest, OverpaymentReadsAsSuchAndBearsNoInterest)
 {
     set("ceKwotaGlowna", "100");
-    set("ceJuzZaplacono", "150");
+    set("ceJuzZaplacono", "1100");
     set("deTErminPlatnosci", "2002-10-01");
     EXPECT_EQ(shown("lbOdsetki"), "0,00 zł");
-    EXPECT_EQ(shown("lbRazem"), "-50,00 zł");
-    EXPECT_EQ(shown("lbRazemSlownie").rfind("minus ", 0), 0u);
+    EXPECT_EQ(shown("lbRazem"), "nadpłata 1 000,00 zł");
+    EXPECT_EQ(shown("lbRazemSlownie"), "nadpłata jeden tysiąc 00/100");
 }
 
-TEST_F(KalkulatorOdsetkowyTest, AnInvalidStartDateCountsAsNone)
+// While a date is no date nothing passes for a result; the day count and the
+// first day bearing interest come back with a valid date.
+TEST_F(KalkulatorOdsetkowyTest, AnInvalidDateShowsNoResult)
 {
     set("ceKwotaGlowna", "1000");
     set("deTErminPlatnosci", "31-02-2002");
     EXPECT_EQ(shown("deTErminPlatnosci"), "31-02-2002");
-    EXPECT_EQ(shown("lbKiedy"), "-");
-    EXPECT_EQ(shown("lbIleDni"), "-");
-    EXPECT_EQ(shown("lbOdsetki"), "0,00 zł");  // not every day since 1990
-    EXPECT_EQ(shown("lbRazem"), "1 000,00 zł");
+    for (const char* result : {"lbKiedy", "lbOdDnia", "lbIleDni", "lbOdsetki", "lbRazem", "lbRazemSlownie"})
+        EXPECT_EQ(shown(result), "-") << result;
+    EXPECT_FALSE(rates().contains(QStringLiteral("<b>Stawki odsetek:</b>")));  // no stretches, the table alone
+    set("deTErminPlatnosci", "2002-12-20");  // a Friday
+    EXPECT_EQ(shown("lbOpisTerminPlatnosci"), "Termin płatności:");
+    EXPECT_EQ(shown("lbOdDnia"), "21-12-2002");
+    EXPECT_EQ(shown("lbIleDni"), "1 dzień");
+    EXPECT_EQ(shown("lbRazem"), "1 000,48 zł");  // 17,5 % for a day
 }
 
 // The published calculators' results for 10 000 zł at the statutory rate, the
@@ -218,6 +225,22 @@ TEST(KalkulatorOdsetkowy, StoredInputsComeBack)
     EXPECT_TRUE(ComponentText(&again, QStringLiteral("cbPrzesunTermin")).endsWith(QStringLiteral(" [ ]")));
     EXPECT_EQ(ComponentText(&again, QStringLiteral("cbPodmiotLeczniczy")),
               QStringLiteral("dłużnik jest podmiotem leczniczym [x]"));
+}
+
+// Tab follows the reading order: the deadline, its check box, then the end day.
+TEST_F(KalkulatorOdsetkowyTest, TabFollowsTheReadingOrder)
+{
+    EXPECT_TRUE(TabFollows(&w, {QStringLiteral("ceKwotaGlowna"), QStringLiteral("ceJuzZaplacono"),
+                                QStringLiteral("deTErminPlatnosci"), QStringLiteral("cbPrzesunTermin"),
+                                QStringLiteral("deDataWystawienia"), QStringLiteral("lb"), QStringLiteral("bZamknij"),
+                                QStringLiteral("ts")}));
+    set("ts", "2");
+    EXPECT_TRUE(TabFollows(&w, {QStringLiteral("deDataWystawienia"), QStringLiteral("ceStopaOdsetek"),
+                                QStringLiteral("lb")}));
+    set("ts", "3");
+    EXPECT_TRUE(TabFollows(&w, {QStringLiteral("deDataWystawienia"), QStringLiteral("cbPodmiotLeczniczy"),
+                                QStringLiteral("lb")}));
+    w.hide();
 }
 
 }  // namespace

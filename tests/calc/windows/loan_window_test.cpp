@@ -5,6 +5,7 @@
 #include "core/interaction.h"
 #include "core/messages.h"
 #include "core/session.h"
+#include "dialogs/window_placement.h"
 #include "platform/cp1250.h"
 #include "platform/desktop_open.h"
 #include "pdf_text.h"
@@ -13,10 +14,13 @@
 #include "print/windows/print_job.h"
 #include "scratch_home.h"
 #include "widgets/component_access.h"
+#include "tab_walk.h"
 
 #include <gtest/gtest.h>
 
 #include <QRegularExpression>
+#include <QApplication>
+#include <QScreen>
 #include <QTableWidget>
 
 #include <functional>
@@ -105,6 +109,31 @@ TEST_F(LoanWindowTest, ComputesTheExample)
     EXPECT_EQ(grid()->item(1, 3)->textAlignment(), int(Qt::AlignRight | Qt::AlignVCenter));
 }
 
+// The schedule shows every column whole, and the window grows about its centre.
+TEST_F(LoanWindowTest, TheScheduleFitsAndTheWindowStaysCentred)
+{
+    w->show();
+    QApplication::processEvents();
+    const QRect before = w->frameGeometry();
+    set("ceKredytKwota", "10000");
+    set("ceKredytIloscRat", "24");
+    set("ceKredytProcent", "12");
+    click("bPrzelicz");
+    QApplication::processEvents();
+    // Centred over where it stood, as far as the screen allows.
+    const QRect area = w->screen()->availableGeometry();
+    EXPECT_EQ(w->frameGeometry(), qel::CentredRect(w->frameGeometry().size(), before, area));
+    EXPECT_GT(w->width(), 700);
+    int columns = 0;
+    for (int c = 0; c < grid()->columnCount(); ++c) {
+        columns += grid()->columnWidth(c);
+        const QString widest = grid()->item(13, c) && c >= 5 ? grid()->item(13, c)->text() : grid()->item(0, c)->text();
+        EXPECT_GE(grid()->columnWidth(c), grid()->fontMetrics().horizontalAdvance(widest)) << c;
+    }
+    EXPECT_LE(columns, grid()->viewport()->width());
+    w->hide();
+}
+
 TEST_F(LoanWindowTest, ChartShowsCapitalAndInterestOfEachInstalment)
 {
     enterExample();
@@ -145,6 +174,12 @@ TEST_F(LoanWindowTest, ErrorsAreShownAndEarlierResultsStay)
     EXPECT_EQ(shown("lbStopaRzeczywista"), rate);
     set("ceKredytIloscRat", "501");  // the field stops at 500
     EXPECT_EQ(shown("ceKredytIloscRat"), "500");
+    // No instalment stays 0 and is named, not made 1.
+    set("ceKredytIloscRat", "0");
+    EXPECT_EQ(shown("ceKredytIloscRat"), "0");
+    click("bPrzelicz");
+    ASSERT_EQ(prompts.asked().size(), 2);
+    EXPECT_EQ(prompts.asked()[1].text, QStringLiteral("Ilość rat musi wynosić co najmniej 1!"));
 }
 
 TEST_F(LoanWindowTest, MailsTheResults)
@@ -287,6 +322,21 @@ TEST_F(LoanWindowTest, RemembersItsInputs)
     EXPECT_EQ(shown("ceOplata"), "50 zł");
     EXPECT_EQ(shown("ceProwizja"), "1,5 %");
     EXPECT_EQ(shown("ceIleLatPrzestepnych"), "0 szt.");  // not among the stored inputs
+}
+
+// The form from top to bottom, the side column, then the schedule.
+TEST_F(LoanWindowTest, TabFollowsTheReadingOrder)
+{
+    click("bPrzelicz");
+    EXPECT_TRUE(TabFollows(w.get(), {QStringLiteral("ceKredytKwota"), QStringLiteral("ceKredytIloscRat"),
+                                     QStringLiteral("ceKredytProcent"), QStringLiteral("deKredytData"),
+                                     QStringLiteral("rbRatyMalejace"), QStringLiteral("ceProwizja"),
+                                     QStringLiteral("ceOplata"), QStringLiteral("ceIleLatPrzestepnych"),
+                                     QStringLiteral("bPrzelicz"), QStringLiteral("bPrzeliczBezHarmonogramu"),
+                                     QStringLiteral("lbOpcje"), QStringLiteral("imgLogo"),
+                                     QStringLiteral("bWyslijMailem"), QStringLiteral("bKopiuj"),
+                                     QStringLiteral("sgRaty"), QStringLiteral("bZamknij")}));
+    w->hide();
 }
 
 }  // namespace

@@ -11,6 +11,7 @@
 #include "print/windows/print_job.h"
 #include "scratch_home.h"
 #include "widgets/component_access.h"
+#include "tab_walk.h"
 
 #include <gtest/gtest.h>
 
@@ -70,6 +71,14 @@ TEST_F(TechnicalContactWindowTest, ShowsTheFactsOfThisMachine)
     EXPECT_EQ(facts->values()[0], QStringLiteral("Mirtal, Qel"));
     for (const QString& value : facts->values())
         EXPECT_FALSE(value.isEmpty());
+}
+
+// The tab row, the page, then the buttons.
+TEST_F(TechnicalContactWindowTest, TabFollowsTheReadingOrder)
+{
+    EXPECT_TRUE(TabFollows(w.get(), {QStringLiteral("ts"), QStringLiteral("rbTechnikalia"), QStringLiteral("bWstecz"),
+                                     QStringLiteral("bDalej")}));
+    w->hide();
 }
 
 struct PageCheck {

@@ -9,10 +9,10 @@
 #include "platform/desktop_open.h"
 #include "reference/reference_records.h"
 #include "widgets/date_edit.h"
-#include "widgets/elided_label.h"
 #include "widgets/notebook.h"
 
 #include "empty_contractors.h"
+#include "tab_walk.h"
 
 #include <gtest/gtest.h>
 
@@ -246,27 +246,83 @@ TEST_F(ContactEditor, TabGoesFromTheUpperPartToTheTabRowAndThenToThePage)
     EXPECT_EQ(order, (QStringList{QStringLiteral("bDaneSkarbowe"), QStringLiteral("ts"), QStringLiteral("eNIP")}));
 }
 
-TEST_F(ContactEditor, ALongTaxOfficeNameGivesWayToTheNip)
+// The tax office stands under the NIP over the half's width: its whole name
+// shows and stays clear of the right half.
+TEST_F(ContactEditor, ALongTaxOfficeNameShowsWhole)
 {
     TeEdycjaDanych editor(*item, false);
     editor.show();
-    auto* office = editor.findChild<qel::ElidedLabel*>(QStringLiteral("lbNazwaUrzedu"));
+    auto* office = editor.findChild<QLabel*>(QStringLiteral("lbNazwaUrzedu"));
     ASSERT_NE(office, nullptr);
+    EXPECT_FALSE(office->isVisible());  // no NIP, no row
     QLineEdit* nip = editor.Edit(F::NIP);
-    nip->setText(U("526-000-12-46"));
+    nip->setText(U("526-000-12-47"));
+    EXPECT_TRUE(office->isVisible());
+    EXPECT_EQ(office->text(), U("BŁĘDNY NIP"));
     const QString name = U("Pierwszy Urząd Skarbowy Warszawa-Śródmieście i okolice, ul. Długa 1");
-    office->setFullText(name);
-    QApplication::processEvents();
+    office->setText(name);
+    for (int round = 0; round < 4; ++round)  // each layout asks its parent's in turn
+        QApplication::processEvents();
+    EXPECT_EQ(office->text(), name);
+    EXPECT_GE(office->contentsRect().width(), office->fontMetrics().horizontalAdvance(name));
     EXPECT_GE(nip->width(), nip->fontMetrics().horizontalAdvance(nip->text()));
-    // What does not fit ends in "…", and the whole name is the hint.
-    EXPECT_TRUE(office->text().endsWith(QChar(0x2026)));
-    EXPECT_LE(office->fontMetrics().horizontalAdvance(office->text()), office->contentsRect().width());
-    EXPECT_EQ(office->toolTip(), name);
     const QWidget* email = editor.Edit(F::email);
     EXPECT_LT(office->mapTo(&editor, QPoint(office->width(), 0)).x(), email->mapTo(&editor, QPoint(0, 0)).x());
-    office->setFullText(U("BŁĘDNY NIP"));
-    EXPECT_EQ(office->text(), U("BŁĘDNY NIP"));
-    EXPECT_EQ(office->toolTip(), QString());
+    editor.hide();
+}
+
+// A number with wrong check digits is marked, and saving asks once, naming
+// every such field; the safe answer goes back to the form.
+TEST_F(ContactEditor, WrongCheckDigitsAreMarkedAndAskedAboutOnce)
+{
+    TeEdycjaDanych editor(*item, false);
+    QLineEdit* account = editor.Edit(F::Konto);
+    const QColor white = account->palette().color(QPalette::Base);
+    editor.Edit(F::NIP)->setText(U("526-000-12-47"));
+    account->setText(U("61 1090 1014 0000 0712 1981 2875"));
+    EXPECT_NE(account->palette().color(QPalette::Base), white);
+    EXPECT_EQ(account->palette().color(QPalette::Base), editor.Edit(F::NIP)->palette().color(QPalette::Base));
+    qel::ScriptedPrompts script;
+    script.answer(qel::mrCancel);
+    editor.bOkClick();
+    EXPECT_NE(editor.result(), QDialog::Accepted);
+    EXPECT_EQ(item->dane[F::Konto], QString());
+    ASSERT_EQ(script.asked().size(), 1);
+    EXPECT_EQ(script.asked()[0].text, U("NIP i numer konta mają błędne cyfry kontrolne. Zapisać mimo to?"));
+    EXPECT_EQ(script.asked()[0].safeResult, qel::mrCancel);
+    editor.bOkClick();  // yes: saved as typed
+    EXPECT_EQ(editor.result(), QDialog::Accepted);
+    EXPECT_EQ(item->dane[F::Konto], U("61 1090 1014 0000 0712 1981 2875"));
+
+    TeEdycjaDanych corrected(*item, false);
+    corrected.Edit(F::NIP)->setText(U("526-000-12-46"));
+    corrected.Edit(F::Konto)->setText(U("61 1090 1014 0000 0712 1981 2874"));
+    EXPECT_EQ(corrected.Edit(F::Konto)->palette().color(QPalette::Base), white);
+    script.clear();
+    corrected.bOkClick();
+    EXPECT_TRUE(script.asked().isEmpty());
+    EXPECT_EQ(corrected.result(), QDialog::Accepted);
+}
+
+// A lookup that names no bank leaves the field as typed and says why beside it.
+TEST_F(ContactEditor, ABankLookupWithoutAResultKeepsTheTypedBank)
+{
+    TeEdycjaDanych editor(*item, false);
+    editor.show();
+    editor.Edit(F::Bank)->setText(U("Bank Spółdzielczy w Żabiej Woli"));
+    editor.Edit(F::Konto)->setText(U("61 1090 1014 0000 0712 1981 2874"));
+    editor.eKontoChange();
+    EXPECT_EQ(editor.Edit(F::Bank)->text(), U("Bank Spółdzielczy w Żabiej Woli"));
+    auto* hint = editor.findChild<QLabel*>(QStringLiteral("lbBankPodpowiedz"));
+    ASSERT_NE(hint, nullptr);
+    EXPECT_TRUE(hint->isVisible());
+    EXPECT_EQ(hint->text(), U("» brak bazy banków"));
+    editor.bUstawBankClick();
+    EXPECT_EQ(editor.Edit(F::Bank)->text(), U("Bank Spółdzielczy w Żabiej Woli"));
+    editor.Edit(F::Konto)->clear();
+    editor.bUstawBankClick();
+    EXPECT_EQ(editor.Edit(F::Bank)->text(), U("Bank Spółdzielczy w Żabiej Woli"));
+    EXPECT_EQ(hint->text(), U("-"));
     editor.hide();
 }
 
@@ -479,6 +535,22 @@ TEST(NewContractorTest, AddsSavesAndMakesItTheCurrentContractorCancelledNothing)
     ASSERT_NE(back, nullptr);
     EXPECT_EQ(back->dane[F::Nazwa], U("Żuk sp. z o.o."));
     EXPECT_EQ(back->stalyTerminPlatnosci, 21);
+}
+
+// The upper part, the tab row, the left half of the page, its right half, the buttons.
+TEST_F(ContactEditor, TabFollowsTheReadingOrder)
+{
+    TeEdycjaDanych editor(*item, false);
+    EXPECT_TRUE(TabFollows(&editor, {
+        U("eID"), U("eImieNazwisko"), U("eFirma"), U("eNazwa"), U("lbPrywatny"), U("lbFirma"),
+         U("cbGrupa"), U("cbDomyslny"), U("bDaneSkarbowe"), U("ts"), U("eNIP"), U("eRegon"),
+         U("ePesel"), U("ePaszport"), U("eAdres"), U("eKod"), U("bRozpoznaj"), U("eMiasto"),
+         U("eAdresW"), U("eKodW"), U("bRozpoznajW"), U("eMiastoW"), U("eKonto"), U("eBank"),
+         U("bUstawBank"), U("eEmail"), U("bEmail"), U("eWWW"), U("bWWW"), U("eTelefon"),
+         U("bTelefon"), U("eFaks"), U("bFaks"), U("eKomorka"), U("bKomorka"), U("eDowod"),
+         U("eWydanyPrzez"), U("eDataWydania"), U("eNrRejestracyjny"), U("eMiejsceFaktury"), U("eImionaRodzicow"), U("deDataUrodzenia"),
+         U("eMiejsceUrodzenia"), U("bPoLudzku"), U("bOK"), U("bAnuluj")}));
+    editor.hide();
 }
 
 }  // namespace

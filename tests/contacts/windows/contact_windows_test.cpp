@@ -10,6 +10,7 @@
 #include "reference/reference_records.h"
 
 #include "empty_contractors.h"
+#include "tab_walk.h"
 
 #include <gtest/gtest.h>
 
@@ -69,6 +70,28 @@ TEST_F(ContactWindows, SearchForTextOfTheFirstRowSelectsIt)
     EXPECT_EQ(script.asked()[1].value, U("kowal"));
 }
 
+// A name too long for the column wraps; its row grows so that the address
+// and the NIP lines below it stay in sight; a wider window needs fewer lines.
+TEST_F(ContactWindows, ALongNameWrapsAndItsRowGrows)
+{
+    database.Add(Contact("KOW", "Kowalski"));
+    database.Add(Contact("PHU", "Przedsiębiorstwo Produkcyjno-Handlowo-Usługowe Wielobranżowe Import-Eksport "
+                                "Spółka z ograniczoną odpowiedzialnością Spółka Komandytowa"));
+    TeDane window(database, QStringLiteral("Kontrahenci"));
+    window.show();
+    QApplication::processEvents();
+    auto* grid = window.findChild<QTableView*>(QStringLiteral("sgBaza"));
+    const int shortRow = grid->rowHeight(0);
+    EXPECT_EQ(shortRow, QFontMetrics(window.font()).height() * 3 + 6);
+    EXPECT_GT(grid->rowHeight(1), shortRow);
+    const int wide = grid->rowHeight(1);
+    window.resize(window.width() + 1000, window.height());
+    QApplication::processEvents();
+    EXPECT_LT(grid->rowHeight(1), wide);
+    EXPECT_EQ(grid->rowHeight(0), shortRow);
+    window.hide();
+}
+
 TEST_F(ContactWindows, DeletingTheLastRecordLeavesElementZeroOfZero)
 {
     database.Add(Contact("KOW", "Kowalski"));
@@ -79,7 +102,7 @@ TEST_F(ContactWindows, DeletingTheLastRecordLeavesElementZeroOfZero)
     window.bUsunClick();
     EXPECT_EQ(database.Count(), 1);
     EXPECT_EQ(script.asked()[0].safeResult, qel::mrCancel);
-    EXPECT_EQ(script.asked()[0].detail, U("(KOW) Kowalski • ul. Polna 1,   •"));
+    EXPECT_EQ(script.asked()[0].detail, U("(KOW) Kowalski • ul. Polna 1 •"));
     window.bUsunClick();
     EXPECT_EQ(database.Count(), 0);
     EXPECT_EQ(Label(window, "lbNrRekordu"), U("element 0 z 0"));
@@ -286,6 +309,9 @@ TEST_F(ContactWindows, PickerWorksFromTheKeyboard)
     }
     EXPECT_EQ(order, (QStringList{QStringLiteral("eFiltr"), QStringLiteral("sgLista"), QStringLiteral("bSortuj"),
                                   QStringLiteral("bEdycja"), QStringLiteral("bOK"), QStringLiteral("bAnuluj")}));
+    // And the keys go that way: the list does not keep Tab for its rows.
+    EXPECT_TRUE(TabFollows(&picker, order));
+    picker.hide();
 }
 
 TEST_F(ContactWindows, PickerEscapeCancels)

@@ -7,6 +7,7 @@
 #include "rates/file_transfer.h"
 #include "rates/windows/file_transfer_window.h"
 #include "widgets/component_access.h"
+#include "tab_walk.h"
 
 #include <QComboBox>
 #include <QTableWidget>
@@ -157,6 +158,16 @@ TEST_F(RateSheetWindowTest, TableForADayIsFetchedStoredAndShown)
     EXPECT_EQ(row(QStringLiteral("USD"))[rcRate], QStringLiteral("3,7000"));
     EXPECT_EQ(Units(kUsd), 41000);  // the current table stays
     EXPECT_EQ(qel::ReadProfileString(RateStorePath(), QStringLiteral("44168"), QStringLiteral("1USD")), QStringLiteral("37000"));
+}
+
+// The table, then the calculator from top to bottom, then saving.
+TEST_F(RateSheetWindowTest, TabFollowsTheReadingOrder)
+{
+    open();
+    EXPECT_TRUE(TabFollows(w.get(), {QStringLiteral("cbTabele"), QStringLiteral("asgKursy"), QStringLiteral("ceIn"),
+                                     QStringLiteral("cbWalutaZ"), QStringLiteral("cbWalutaNa"), QStringLiteral("ceOut"),
+                                     QStringLiteral("deDzien"), QStringLiteral("bPobierzZDnia"),
+                                     QStringLiteral("bSave")}));
 }
 
 }  // namespace
