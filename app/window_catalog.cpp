@@ -1,6 +1,7 @@
 #include "app/window_catalog.h"
 
 #include "app/windows/about_window.h"
+#include "calc/windows/demand_letter_window.h"
 #include "calc/windows/income_tax_window.h"
 #include "calc/windows/late_payment_window.h"
 #include "calc/windows/loan_window.h"
@@ -116,6 +117,18 @@ QWidget* JournalEntryEditor(const QString& arg)
     return new TeEdycjaDziennikItem(*entry);
 }
 
+// The demand letter on the current user and contractor, the first of each
+// when none is current (the launcher has the user pick them first).
+QWidget* DemandLetter()
+{
+    OpenJournal();
+    if (!CurrentUser())
+        SetCurrentUser(DefaultElement(Uzytkownicy(), true));
+    if (!CurrentContractor())
+        SetCurrentContractor(DefaultElement(Kontrahenci(), true));
+    return new TeNoweWezwanieDozaplaty;
+}
+
 // The input and pick dialogs as the list window asks with them (its search,
 // its sort order), and the message with a list; --arg gives the caption, the
 // prompt or title, then the text or the entries.
@@ -192,6 +205,7 @@ const std::vector<WindowEntry>& WindowCatalog()
         {QStringLiteral("TeKalkulatorPodatkowy"), [](const QStringList&) -> QWidget* { return new TeKalkulatorPodatkowy; }},
         {QStringLiteral("TeKalkulatorStopyRzeczywistej"), [](const QStringList&) -> QWidget* { return new TeKalkulatorStopyRzeczywistej; }},
         {QStringLiteral("TeKontaktTechniczny"), [](const QStringList& a) -> QWidget* { return new TeKontaktTechniczny(a.value(0, QStringLiteral("Mirtal"))); }},
+        {QStringLiteral("TeNoweWezwanieDozaplaty"), [](const QStringList&) { return DemandLetter(); }},
         {QStringLiteral("TeOProgramie"), [](const QStringList&) -> QWidget* { return new TeOProgramie; }},
         {QStringLiteral("TeOpcjeDruku"), [](const QStringList&) -> QWidget* { return new TeOpcjeDruku; }},
         {QStringLiteral("TeOpcjeNumeracji"), [](const QStringList&) -> QWidget* { return new TeOpcjeNumeracji; }},

@@ -2,6 +2,7 @@
 
 #include "contacts/contact_databases.h"
 #include "contacts/windows/contact_list_window.h"
+#include "core/app_state.h"
 #include "core/database.h"
 #include "core/interaction.h"
 #include "core/messages.h"
@@ -294,4 +295,22 @@ tQelItem* PickContractor()
     if (picked)
         SetCurrentContractor(picked);
     return picked;
+}
+
+tQelItem* RequireCurrentUser()
+{
+    if (!CurrentUser())
+        PickUser();
+    if (!CurrentUser())
+        RaiseError(QStringLiteral("Musisz wybrać użytkownika!"));
+    return CurrentUser();
+}
+
+tQelItem* RequireCurrentContractor()
+{
+    if (!CurrentContractor() || qel::PickContractorEveryTime())
+        PickContractor();
+    if (!CurrentContractor())
+        RaiseError(QStringLiteral("Musisz wybrać kontrahenta!"));
+    return CurrentContractor();
 }

@@ -76,3 +76,10 @@ tQelItem* PickContact(tQelList& database, tQelItem* preselected, const QString& 
 // Preselect the current user / contractor; the result becomes the current one.
 tQelItem* PickUser();
 tQelItem* PickContractor();
+
+// What the letters are issued by and addressed to. The current user, the user
+// picker opening when none is chosen; "Musisz wybrać użytkownika!" when still
+// none. The current contractor, the picker opening when none is chosen or the
+// launcher asks to pick every time; "Musisz wybrać kontrahenta!" when still none.
+tQelItem* RequireCurrentUser();
+tQelItem* RequireCurrentContractor();
