@@ -2,9 +2,11 @@
 #include "contacts/windows/contact_editor_window.h"
 #include "contacts/windows/contact_list_window.h"
 #include "contacts/windows/contact_picker_window.h"
+#include "core/app_state.h"
 #include "core/database.h"
 #include "core/interaction.h"
 #include "core/messages.h"
+#include "core/session.h"
 #include "reference/reference_records.h"
 
 #include "empty_contractors.h"
@@ -372,6 +374,39 @@ TEST_F(ContactWindows, PickerOkGivesTheRecordAnythingElseIsAnError)
     } catch (const EQelError& e) {
         EXPECT_EQ(e.message(), U("%Kontrahenci: Nic nie wybrano!"));
     }
+}
+
+// The letters need a user (picked only when none is current) and a contractor
+// (picked every time when the launcher asks so).
+TEST_F(ContactWindows, LettersRequireAUserAndAContractor)
+{
+    qel::SessionScope session;
+    qel::ScriptedPrompts script;
+    try {
+        RequireCurrentUser();
+        FAIL() << "no error";
+    } catch (const EQelError& e) {
+        EXPECT_EQ(e.message(), U("%Musisz wybrać użytkownika!"));
+    }
+    ASSERT_EQ(script.asked().size(), 1);
+    EXPECT_EQ(script.asked()[0].text, QStringLiteral("TeDane"));  // the empty users' list opened
+    Uzytkownicy().Add(Contact("ZUK", "Żuk"));
+    script.answer(qel::mrOk);
+    EXPECT_EQ(RequireCurrentUser(), Uzytkownicy().ItemAt(0));
+    EXPECT_EQ(RequireCurrentUser(), Uzytkownicy().ItemAt(0));
+    EXPECT_EQ(script.asked().size(), 2);  // a current user is not asked for again
+
+    Kontrahenci().Add(Contact("KOW", "Kowalski"));
+    script.answer(qel::mrOk);
+    EXPECT_EQ(RequireCurrentContractor(), Kontrahenci().ItemAt(0));
+    EXPECT_EQ(CurrentContractor(), Kontrahenci().ItemAt(0));
+    EXPECT_EQ(script.asked().size(), 3);
+    RequireCurrentContractor();
+    EXPECT_EQ(script.asked().size(), 3);
+    qel::SetPickContractorEveryTime(true);
+    script.answer(qel::mrCancel);
+    EXPECT_THROW(RequireCurrentContractor(), EQelError);
+    EXPECT_EQ(script.asked().size(), 4);
 }
 
 }  // namespace
