@@ -24,7 +24,9 @@
 
 #include <gtest/gtest.h>
 
+#include <QCompleter>
 #include <QFileInfo>
+#include <QLineEdit>
 
 #include <memory>
 
@@ -161,6 +163,33 @@ TEST_F(DemandWindowTest, TheExampleShownPrintedAndJournaled)
     EXPECT_EQ(entry->g.d[TDziennikItem::dData], qel::ToDateTime(QDate(2002, 10, 31)));
     EXPECT_EQ(entry->wystawca, user.dane);
     EXPECT_EQ(entry->odbiorca, contractor.dane);
+}
+
+// The inputs are kept for the next letter, the rate excepted, which comes from
+// the print options; earlier letters' subjects are offered while typing.
+TEST_F(DemandWindowTest, InputsKeptForTheNextLetterWithTheSubjectsOfTheJournal)
+{
+    enterExample();
+    set("cbRodzajOdsetek", "2");
+    set("cbKlauzulaOKRS", "1");
+    set("ceStopaOdsetek", "30");
+    script.answer(ToPdf(home.file(U("pierwsze.pdf"))));
+    print();
+    w.reset();
+    w = std::make_unique<TeNoweWezwanieDozaplaty>();
+    w->show();
+    EXPECT_EQ(shown("eTytulem"), "faktura 12/2002");
+    EXPECT_EQ(shown("ceKwotaGlowna"), "= 1 000,00 zł =");
+    EXPECT_EQ(shown("deTErminPlatnosci"), "01-10-2002");
+    EXPECT_EQ(shown("deDataWystawienia"), "21-12-2002");  // a new letter is issued today
+    EXPECT_EQ(shown("cbRodzajOdsetek"), "ustawowe (cywilne)");
+    EXPECT_EQ(shown("cbOstateczne"), "ostateczne, groźne [x]");
+    EXPECT_EQ(shown("cbKlauzulaOKRS"), "klauzula o rejestrze dłużników niewypłacalnych [x]");
+    EXPECT_EQ(shown("ceStopaOdsetek"), "24,00%");
+    auto* subject = w->findChild<QLineEdit*>(U("eTytulem"));
+    ASSERT_NE(subject->completer(), nullptr);
+    subject->completer()->setCompletionPrefix(U("12/2002"));
+    EXPECT_EQ(subject->completer()->currentCompletion(), U("faktura 12/2002"));
 }
 
 TEST_F(DemandWindowTest, OnlyALetterThatReachedPaperIsJournaled)
