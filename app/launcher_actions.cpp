@@ -2,6 +2,7 @@
 
 #include "app/application.h"
 #include "app/window_catalog.h"
+#include "calc/windows/demand_letter_window.h"
 #include "contacts/windows/contact_picker_window.h"
 #include "core/interaction.h"
 #include "core/messages.h"
@@ -26,7 +27,7 @@ constexpr FunctionWindow kWindows[] = {
     {LauncherFunction::InterestCalculator, "TeKalkulatorOdsetkowy"},
     {LauncherFunction::Loan, "TeKalkulatorStopyRzeczywistej"},
     {LauncherFunction::IncomeTax, "TeKalkulatorPodatkowy"},
-    {LauncherFunction::DemandLetter, "TeWezwanieDoZaplaty"},
+    {LauncherFunction::DemandLetter, "TeNoweWezwanieDozaplaty"},
     {LauncherFunction::BalanceConfirmation, "TeNoweWezwanieDopotwierdzeniaSalda"},
     {LauncherFunction::Rates, "TeWaluty"},
     {LauncherFunction::DatabasesTool, "TeModulBazyDanych"},
@@ -65,6 +66,15 @@ void OpenFunction(LauncherFunction function, QWidget* parent)
         // The download opens its transfer dialog itself; its failures end here.
         try {
             DownloadRates();
+        } catch (const std::exception& error) {
+            AppEvents1Exception(error);
+        }
+        return;
+    }
+    if (function == LauncherFunction::DemandLetter) {
+        // The letter needs its parties before its window opens.
+        try {
+            ShowDemandLetter(parent ? parent : qel::OwnerWindow());
         } catch (const std::exception& error) {
             AppEvents1Exception(error);
         }

@@ -2,6 +2,7 @@
 
 #include "app/windows/about_window.h"
 #include "calc/windows/balance_letter_window.h"
+#include "calc/windows/demand_letter_window.h"
 #include "calc/windows/income_tax_window.h"
 #include "calc/windows/late_payment_window.h"
 #include "calc/windows/loan_window.h"
@@ -117,17 +118,18 @@ QWidget* JournalEntryEditor(const QString& arg)
     return new TeEdycjaDziennikItem(*entry);
 }
 
-// The balance letter between the current user and contractor. The launcher
-// has them chosen before; the probe, which opens the window on its own, takes
-// the databases' default records where none is current.
-QWidget* BalanceLetterWindow()
+// A letter on the current user and contractor. The launcher has them chosen
+// before; the probe, which opens the window on its own, takes the databases'
+// default records where none is current.
+template <typename Letter>
+QWidget* LetterWindow()
 {
     OpenJournal();
     if (!CurrentUser())
         SetCurrentUser(DefaultElement(Uzytkownicy(), true));
     if (!CurrentContractor())
         SetCurrentContractor(DefaultElement(Kontrahenci(), true));
-    return new TeNoweWezwanieDopotwierdzeniaSalda;
+    return new Letter;
 }
 
 // The input and pick dialogs as the list window asks with them (its search,
@@ -206,7 +208,8 @@ const std::vector<WindowEntry>& WindowCatalog()
         {QStringLiteral("TeKalkulatorPodatkowy"), [](const QStringList&) -> QWidget* { return new TeKalkulatorPodatkowy; }},
         {QStringLiteral("TeKalkulatorStopyRzeczywistej"), [](const QStringList&) -> QWidget* { return new TeKalkulatorStopyRzeczywistej; }},
         {QStringLiteral("TeKontaktTechniczny"), [](const QStringList& a) -> QWidget* { return new TeKontaktTechniczny(a.value(0, QStringLiteral("Mirtal"))); }},
-        {QStringLiteral("TeNoweWezwanieDopotwierdzeniaSalda"), [](const QStringList&) { return BalanceLetterWindow(); }},
+        {QStringLiteral("TeNoweWezwanieDopotwierdzeniaSalda"), [](const QStringList&) { return LetterWindow<TeNoweWezwanieDopotwierdzeniaSalda>(); }},
+        {QStringLiteral("TeNoweWezwanieDozaplaty"), [](const QStringList&) { return LetterWindow<TeNoweWezwanieDozaplaty>(); }},
         {QStringLiteral("TeOProgramie"), [](const QStringList&) -> QWidget* { return new TeOProgramie; }},
         {QStringLiteral("TeOpcjeDruku"), [](const QStringList&) -> QWidget* { return new TeOpcjeDruku; }},
         {QStringLiteral("TeOpcjeNumeracji"), [](const QStringList&) -> QWidget* { return new TeOpcjeNumeracji; }},

@@ -19,6 +19,7 @@
 #include "journal/journal_item.h"
 #include "pdf_text.h"
 #include "local_http_server.h"
+#include "pdf_text.h"
 #include "platform/app_identity.h"
 #include "platform/desktop_open.h"
 #include "platform/paths.h"
@@ -125,6 +126,36 @@ TEST(Launcher, FunctionsOpenTheirWindowsOrTheNotice)
     ASSERT_EQ(script.asked().size(), 1);
     EXPECT_EQ(script.asked()[0].kind, qel::Prompt::Kind::Message);
     EXPECT_TRUE(script.asked()[0].text.startsWith(QStringLiteral("*Ten moduł nie jest jeszcze w pełni aktywny")));
+}
+
+// "Wezwanie do zapłaty..." needs a user, then has the contractor picked, and
+// only then opens the letter.
+TEST(Launcher, DemandLetterHasItsPartiesChosenFirst)
+{
+    ScratchHome home("2002-12-21T10:00:00");
+    qel::SessionScope session;
+    TeMain w;
+    qel::ScriptedPrompts script;
+    ASSERT_TRUE(ClickComponent(&w, QStringLiteral("qelClickableLabel9")));
+    QStringList asked;
+    for (const qel::Prompt& p : script.asked())
+        asked << p.text;
+    EXPECT_EQ(asked, (QStringList{QStringLiteral("TeDane"), QString::fromUtf8("%Musisz wybrać użytkownika!")}));
+
+    for (tQelList* list : {&Uzytkownicy(), &Kontrahenci()}) {
+        auto* item = new tQelItem;
+        item->dane.Set(TDane::Nazwa, QStringLiteral("Nowak"));
+        list->Add(item);
+    }
+    script.clear();
+    ASSERT_TRUE(ClickComponent(&w, QStringLiteral("qelClickableLabel9")));
+    asked.clear();
+    for (const qel::Prompt& p : script.asked())
+        asked << p.text;
+    EXPECT_EQ(asked, (QStringList{QStringLiteral("TeWybierzKontrahenta"), QStringLiteral("TeWybierzKontrahenta"),
+                                  QStringLiteral("TeNoweWezwanieDozaplaty")}));
+    EXPECT_EQ(CurrentUser(), Uzytkownicy().ItemAt(0));
+    EXPECT_EQ(CurrentContractor(), Kontrahenci().ItemAt(0));
 }
 
 TEST(Launcher, DziennikOpensTheJournalWindow)
@@ -574,3 +605,37 @@ TEST(Probe, LowColourSwitchAndTheOpenDateDropDown)
     ASSERT_GE(openImage.height(), plainImage.height());
     EXPECT_NE(openImage.copy(QRect(QPoint(0, 0), plainImage.size())), plainImage);
 }
+
+// The letter through the probe: the parties typed into the contact tables, then
+// the letter printed on the address page picked, and mailed.
+TEST(Probe, DemandLetterPrintsOnTheAddressPagePickedAndMails)
+{
+    ScratchHome home("2002-12-21T10:00:00");
+    const auto U = [](const char* text) { return QString::fromUtf8(text); };
+    RunProbe({U("TeDaneTabela"), U("--arg"), U("uzytkownicy"), U("--set"), U("sgDane[1,0]=ZUK"), U("--set"),
+              U("sgDane[1,1]=Żuk sp. z o.o."), U("--click"), U("bOK")});
+    RunProbe({U("TeDaneTabela"), U("--arg"), U("kontrahenci"), U("--set"), U("sgDane[1,0]=KOW"), U("--set"),
+              U("sgDane[1,1]=Kowalski"), U("--set"), U("sgDane[1,6]=Gdańsk"), U("--set"), U("sgDane[1,17]=jan@kowalski.pl"),
+              U("--click"), U("bOK")});
+    const QStringList example = {U("TeNoweWezwanieDozaplaty"), U("--set"), U("ceKwotaGlowna=1000"), U("--set"),
+                                 U("deTErminPlatnosci=2002-10-01"), U("--set"), U("deDataWystawienia=2002-10-31"),
+                                 U("--set"), U("cbDoliczOdsetki=1")};
+    const QString pdf = home.file(U("wezwanie.pdf"));
+    // The first three answers make the journal's files.
+    const QString dump = RunProbe(example + QStringList{U("--answer"), U("ok"), U("--answer"), U("ok"), U("--answer"), U("ok"),
+                                                       U("--set"), U("cbNaStronieAdresowej=1"), U("--click"), U("bDrukuj"),
+                                                       U("--answer"), U("pick:9"), U("--answer"), U("print:") + pdf,
+                                                       U("--dump")});
+    EXPECT_TRUE(dump.contains(U("\nceKwotaOdsetek\t19,73 zł\n"))) << dump.toStdString();
+    EXPECT_TRUE(dump.contains(U("\nceSuma\t1 019,73 zł\n")));
+    EXPECT_TRUE(dump.contains(U("\nlbSumaSlownie\tjeden tysiąc dziewiętnaście 73/100\n")));
+    EXPECT_TRUE(dump.contains(U("\nDIALOG\tWybierz rodzaj strony adresowej\tOkienko\n")));
+    const QString text = PdfText(pdf).simplified();
+    EXPECT_TRUE(text.contains(U("Należne odsetki wg stopy 24% rocznie - 19,73 zł"))) << text.toStdString();
+    EXPECT_TRUE(text.contains(U("Gdańsk")));
+
+    const QString mailed = RunProbe(example + QStringList{U("--set"), U("cbMailem=1"), U("--click"), U("bDrukuj"),
+                                                         U("--dump")});
+    EXPECT_TRUE(mailed.contains(U("\nMAIL\tjan@kowalski.pl\t\tWezwanie do zapłaty\t"))) << mailed.toStdString();
+}
+
