@@ -350,15 +350,9 @@ void TeNoweWezwanieDozaplaty::produceLetter()
         return;
     }
     if (cbNaStronieAdresowej->isChecked()) {
-        QList<qel::AddressPageLayout> layouts;
-        qel::AddressPageLayouts(layouts);
-        QStringList names;
-        for (const qel::AddressPageLayout& layout : layouts)
-            names.append(layout.name);
-        const int chosen = qel::Pick(names, QStringLiteral("Okienko"), QStringLiteral("Wybierz rodzaj strony adresowej"), -1);
-        if (chosen < 0)
+        const int layout = qel::PickAddressPageLayout();
+        if (layout < 0)
             return;
-        const int layout = layouts[chosen].number;
         qel::PrintAddressPage(qel::EnvelopeFormatOf(layout), qel::WindowPositionOf(layout), &recipient, text,
                               QStringLiteral("<titlefont>") + title, title, false);
     } else {
