@@ -5,6 +5,7 @@
 #include "core/messages.h"
 
 #include <QEvent>
+#include <QIcon>
 #include <QWidget>
 
 TqelApplication::TqelApplication(int& argc, char** argv) : QApplication(argc, argv)
@@ -12,6 +13,9 @@ TqelApplication::TqelApplication(int& argc, char** argv) : QApplication(argc, ar
     setApplicationName(QStringLiteral("Mirtal"));
     setApplicationDisplayName(QStringLiteral("Mirtal"));
     setQuitOnLastWindowClosed(true);
+    // The installed menu entry and icon: the desktop matches the windows to them by this name.
+    setDesktopFileName(QStringLiteral("pl.qel.Mirtal"));
+    setWindowIcon(QIcon::fromTheme(QStringLiteral("pl.qel.Mirtal")));
 }
 
 bool TqelApplication::notify(QObject* receiver, QEvent* event)

@@ -178,6 +178,11 @@ TNazwaAplikacji OwnApplicationIdentity()
     return identity;
 }
 
+QString ProgramVersion()
+{
+    return QStringLiteral(MIRTAL_VERSION_TEXT);
+}
+
 QStringList RunningExecutables()
 {
     QList<qint64> pids;

@@ -26,6 +26,9 @@ TNazwaAplikacji ReadApplicationIdentity(const QString& executablePath);
 // This program's own identity (company "QEL", product "Mirtal", the project's version).
 TNazwaAplikacji OwnApplicationIdentity();
 
+// The project's version as the build names it ("1.0.0"), which the package carries too.
+QString ProgramVersion();
+
 // "%s (%s) %s", or the file-name rule when product and company are empty.
 QString IdentityDisplayName(const TNazwaAplikacji& identity, const QString& executablePath);
 
