@@ -1,6 +1,7 @@
 #!/usr/bin/env bash
 # Installs what is missing on a Debian machine, builds, and then either starts
-# the program (run), runs every test (test) or runs the benchmarks (bench).
+# the program (run), runs every test (test), runs the benchmarks (bench) or
+# makes the Debian package (package).
 set -euo pipefail
 cd "$(dirname "$0")"
 mode=${1:-run}
@@ -8,7 +9,7 @@ mode=${1:-run}
 
 packages=(cmake ninja-build g++ ccache pkg-config qt6-base-dev qt6-translations-l10n libgcab-dev libxlsxwriter-dev unzip
           libgtest-dev libgmock-dev libbenchmark-dev xdg-utils fonts-dejavu-core fonts-liberation2
-          poppler-utils)
+          poppler-utils librsvg2-bin desktop-file-utils appstream dpkg-dev file groff-base)
 missing=()
 for p in "${packages[@]}"; do
   dpkg-query -W -f='${Status}' "$p" 2>/dev/null | grep -q "install ok installed" || missing+=("$p")
@@ -39,7 +40,8 @@ case "$mode" in
           -DCMAKE_CXX_FLAGS_DEBUG="-O1 -g1 -fsanitize=address,undefined -fno-omit-frame-pointer -fno-sanitize-recover=undefined" \
           -DCMAKE_EXE_LINKER_FLAGS="-fsanitize=address,undefined" >/dev/null
     cmake --build build-asan
-    ASAN_OPTIONS=detect_leaks=0 ctest --test-dir build-asan --output-on-failure -j2
+    # The package checks ran on the test build above.
+    ASAN_OPTIONS=detect_leaks=0 ctest --test-dir build-asan --output-on-failure -j2 -LE package
     ;;
   bench)
     cmake -S . -B build-bench -G Ninja -DCMAKE_BUILD_TYPE=Release -DMIRTAL_TESTS=OFF -DMIRTAL_BENCH=ON >/dev/null
@@ -49,8 +51,14 @@ case "$mode" in
       if [ -f "$b" ] && [ -x "$b" ]; then QT_QPA_PLATFORM=offscreen "$b" "$@"; fi
     done
     ;;
+  package)
+    # The run build, packed: the program and the files a desktop reads.
+    cmake -S . -B build -G Ninja -DCMAKE_BUILD_TYPE=RelWithDebInfo -DMIRTAL_TESTS=OFF >/dev/null
+    cmake --build build --target mirtal desktop_files
+    cpack --config build/CPackConfig.cmake -B build
+    ;;
   *)
-    echo "usage: setup.sh run|test|bench" >&2
+    echo "usage: setup.sh run|test|bench|package" >&2
     exit 2
     ;;
 esac
