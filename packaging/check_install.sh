@@ -20,8 +20,11 @@ for size in 16 24 32 48 64 128 256; do
   file "$png" | grep -q "PNG image data, $size x $size," || fail "$png is not a $size x $size PNG"
 done
 
-desktop-file-validate share/applications/$id.desktop
+# Hints too: a menu entry a desktop would file under "other" is a fault here.
+hints=$(desktop-file-validate share/applications/$id.desktop 2>&1) && [ -z "$hints" ] || fail "$hints"
 appstreamcli validate --no-net share/metainfo/$id.metainfo.xml
+# The tree as a software centre reads it: the metainfo's menu entry must be there.
+appstreamcli validate-tree --no-net "$scratch"
 grep -q "<release version=\"$version\"" share/metainfo/$id.metainfo.xml ||
   fail "the metainfo has no release $version"
 
