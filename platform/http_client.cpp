@@ -95,7 +95,11 @@ void HttpClient::get(const QString& url)
     emit command(RequestLine(address));
     QNetworkReply* reply = manager_->get(request);
     reply_ = reply;
-    connect(reply, &QNetworkReply::redirected, this, [this](const QUrl& to) { emit command(RequestLine(to)); });
+    connect(reply, &QNetworkReply::redirected, this, [this](const QUrl& to) {
+        emit redirected(to);
+        if (reply_)
+            emit command(RequestLine(to));
+    });
     connect(reply, &QNetworkReply::metaDataChanged, this, [this, reply] {
         const QVariant length = reply->header(QNetworkRequest::ContentLengthHeader);
         announced_ = length.isValid() ? length.toLongLong() : -1;

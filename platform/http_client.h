@@ -5,6 +5,7 @@
 #include <QNetworkReply>
 #include <QPointer>
 #include <QString>
+#include <QUrl>
 
 class QNetworkAccessManager;
 
@@ -52,6 +53,8 @@ public:
 signals:
     // "GET /path HTTP/1.1", at the start and after each redirect.
     void command(const QString& requestLine);
+    // Where a redirect leads, before it is followed; abort() here refuses it.
+    void redirected(const QUrl& to);
     void data(const QByteArray& block);
     // errorCode 0 when a response arrived (whatever its status); status 0 when none did.
     void done(int errorCode, int status, const QString& reason);
