@@ -14,6 +14,7 @@
 #include "contacts/windows/contact_picker_window.h"
 #include "contacts/windows/contact_table_window.h"
 #include "contacts/windows/fiscal_data_window.h"
+#include "contacts/windows/vat_register_window.h"
 #include "controls/chart_control.h"
 #include "controls/splash.h"
 #include "core/database.h"
@@ -195,6 +196,7 @@ const std::vector<WindowEntry>& WindowCatalog()
     static const std::vector<WindowEntry> catalog = {
         {QStringLiteral("TSChart"), [](const QStringList&) { return SampleChart(); }},
         {QStringLiteral("TeAkt"), [](const QStringList& a) -> QWidget* { auto* d = new TeAkt; d->setTransfer(a.value(0, RateTableAddress()), a.value(1, qel::DefaultDatabaseFolder() + QStringLiteral("kursy.asp"))); return d; }},
+        {QStringLiteral("TeBialaLista"), [](const QStringList& a) -> QWidget* { return new TeBialaLista(a.value(0), a.value(1)); }},
         {QStringLiteral("TeDane"), [](const QStringList& a) { return ContactList(a.value(0)); }},
         {QStringLiteral("TeDaneKontrahenci"), [](const QStringList&) { return ContactList(QStringLiteral("kontrahenci")); }},
         {QStringLiteral("TeDaneTabela"), [](const QStringList& a) { return ContactTableWindow(a.value(0)); }},

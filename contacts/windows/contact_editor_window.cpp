@@ -4,6 +4,7 @@
 #include "contacts/contact_databases.h"
 #include "contacts/contact_list.h"
 #include "contacts/windows/fiscal_data_window.h"
+#include "contacts/windows/vat_register_window.h"
 #include "controls/clickable_label.h"
 #include "controls/tab_set_flat.h"
 #include "core/desktop_address.h"
@@ -251,7 +252,11 @@ QWidget* TeEdycjaDanych::BuildAddressPage()
     };
     QLineEdit* nip = AddEdit(F::NIP, "eNIP");
     nip->setFixedWidth(110);
-    QHBoxLayout* nipLine = line({nip}, -1);
+    auto* whiteList = SmallButton("bBialaLista", "Sprawdź w wykazie VAT »", page);
+    whiteList->setToolTip(QStringLiteral("status VAT, dane i rachunki kontrahenta w wykazie podatników VAT (biała lista)"));
+    connect(whiteList, &QPushButton::clicked, this,
+            [this] { ShowVatRegister(edits_[F::NIP]->text(), edits_[F::Konto]->text(), this, this); });
+    QHBoxLayout* nipLine = line({nip, whiteList}, -1);
     nipLine->addStretch();
     left("NIP:", nip, nipLine);
     // The tax office on a line of its own under the NIP, so its whole name
@@ -289,6 +294,15 @@ QWidget* TeEdycjaDanych::BuildAddressPage()
             "eKodW", F::MiastoWysylki, "eMiastoW", "bRozpoznajW");
     QLineEdit* konto = AddEdit(F::Konto, "eKonto");
     left("Konto:", konto, line({konto}));
+    if (AccountLastFoundMissing(dane_[F::NIP], dane_[F::Konto])) {
+        auto* missing = Named("lbBialaLista", new QLabel(QStringLiteral("Tego konta nie było w wykazie podatników VAT przy "
+                                                                         "ostatnim sprawdzeniu (") +
+                                                             LastVatCheck(dane_[F::NIP])->day.toString(QStringLiteral("dd-MM-yyyy")) +
+                                                             QStringLiteral(")."),
+                                                         page));
+        missing->setStyleSheet(QStringLiteral("color: #c00000"));
+        grid->addWidget(missing, row++, 1);
+    }
     QLineEdit* bank = AddEdit(F::Bank, "eBank");
     auto* ustawBank = SmallButton("bUstawBank", "Ustaw automatycznie", page);
     ustawBank->setToolTip(QStringLiteral("nazwa banku według numeru konta"));
