@@ -543,7 +543,7 @@ TEST_F(ContactEditor, TabFollowsTheReadingOrder)
     TeEdycjaDanych editor(*item, false);
     EXPECT_TRUE(TabFollows(&editor, {
         U("eID"), U("eImieNazwisko"), U("eFirma"), U("eNazwa"), U("lbPrywatny"), U("lbFirma"),
-         U("cbGrupa"), U("cbDomyslny"), U("bDaneSkarbowe"), U("ts"), U("eNIP"), U("eRegon"),
+         U("cbGrupa"), U("cbDomyslny"), U("bDaneSkarbowe"), U("ts"), U("eNIP"), U("bBialaLista"), U("eRegon"),
          U("ePesel"), U("ePaszport"), U("eAdres"), U("eKod"), U("bRozpoznaj"), U("eMiasto"),
          U("eAdresW"), U("eKodW"), U("bRozpoznajW"), U("eMiastoW"), U("eKonto"), U("eBank"),
          U("bUstawBank"), U("eEmail"), U("bEmail"), U("eWWW"), U("bWWW"), U("eTelefon"),
