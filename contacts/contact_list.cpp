@@ -77,15 +77,15 @@ QString WithoutTags(const QString& markup)
 
 }  // namespace
 
-QString ListRowText(const tQelItem& item)
+QString ListRowText(const tQelItem& item, const QString& besideNip)
 {
     const TDane& d = item.dane;
     QString text;
     if (!d[F::Id].isEmpty() || !d[F::Nazwa].isEmpty() || !d[F::Adres].isEmpty() || !d[F::Kod].isEmpty() ||
         !d[F::Miasto].isEmpty())
-        text = QStringLiteral("<b>%1</b>: %2<br>%3<br>NIP: %4 · REGON: %5 · PESEL: %6")
+        text = QStringLiteral("<b>%1</b>: %2<br>%3<br>NIP: %4%5 · REGON: %6 · PESEL: %7")
                    .arg(d[F::Id], d[F::Nazwa], AddressText(d[F::Adres], d[F::Kod], d[F::Miasto], true), d[F::NIP],
-                        d[F::Regon], d[F::PEsel]);
+                        besideNip.isEmpty() ? QString() : QStringLiteral(" · ") + besideNip, d[F::Regon], d[F::PEsel]);
     else
         text = QStringLiteral("-");
     if (item.domyslny)

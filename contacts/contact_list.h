@@ -10,8 +10,9 @@
 
 // What the contacts windows show and do with a database, without a window.
 
-// The list window's cell of a record (mark-up).
-QString ListRowText(const tQelItem& item);
+// The list window's cell of a record (mark-up); besideNip follows the NIP
+// (the last check in the VAT register).
+QString ListRowText(const tQelItem& item, const QString& besideNip = {});
 // The description under the list: summary and details, or empty for none.
 QString ListDescription(const tQelItem* item);
 // "element %d z %d"

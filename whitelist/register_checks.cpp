@@ -83,6 +83,32 @@ QString VatCheckSummary(const std::optional<VatCheckRecord>& record)
     return QStringLiteral("VAT: ") + status + QStringLiteral(", ") + record->day.toString(QStringLiteral("dd-MM-yyyy"));
 }
 
+QHash<QString, QString> VatCheckSummaries()
+{
+    const QString file = VatChecksPath();
+    QHash<QString, QString> statuses;
+    for (const auto& [nip, status] : qel::ProfileValueInEverySection(file, kStatus))
+        statuses.insert(nip, status);
+    QHash<QString, QString> summaries;
+    for (const auto& [nip, day] : qel::ProfileValueInEverySection(file, kDay)) {
+        VatCheckRecord r;
+        r.day = QDate::fromString(day, Qt::ISODate);
+        r.statusVat = statuses.value(nip);
+        if (r.statusVat == kAbsent)
+            r.statusVat.clear();
+        if (r.day.isValid())
+            summaries.insert(nip, VatCheckSummary(r));
+    }
+    return summaries;
+}
+
+QString VatSummaryOfNip(const QHash<QString, QString>& summaries, const QString& nip)
+{
+    if (nip.trimmed().isEmpty())
+        return QString();
+    return summaries.value(DigitsOnly(nip), VatCheckSummary(std::nullopt));
+}
+
 bool AccountLastFoundMissing(const QString& nip, const QString& account)
 {
     const std::optional<VatCheckRecord> last = LastVatCheck(nip);

@@ -3,6 +3,7 @@
 #include "whitelist/register_answer.h"
 
 #include <QDate>
+#include <QHash>
 #include <QString>
 
 #include <optional>
@@ -34,6 +35,11 @@ VatCheckRecord VatCheckOf(const QString& nip, QDate day, const VatSearchAnswer& 
 
 // «VAT: czynny, 12-12-2026», «VAT: brak w wykazie, 12-12-2026»; «VAT: sprawdź» when never checked.
 QString VatCheckSummary(const std::optional<VatCheckRecord>& record);
+
+// Every remembered NIP's summary, read in one go for a list: NIP (10 digits) -> «VAT: czynny, 12-12-2026».
+QHash<QString, QString> VatCheckSummaries();
+// The summary shown beside a contact's NIP: empty without a NIP, «VAT: sprawdź» when never checked.
+QString VatSummaryOfNip(const QHash<QString, QString>& summaries, const QString& nip);
 
 // The account was the one last checked for this NIP and the register did not list it.
 bool AccountLastFoundMissing(const QString& nip, const QString& account);

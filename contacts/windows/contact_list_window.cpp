@@ -4,6 +4,7 @@
 #include "contacts/contact_list.h"
 #include "contacts/windows/contact_editor_window.h"
 #include "contacts/windows/contact_table_window.h"
+#include "contacts/windows/vat_register_window.h"
 #include "controls/clickable_label.h"
 #include "core/cursors.h"
 #include "core/database.h"
@@ -16,6 +17,7 @@
 #include "text/strings.h"
 #include "widgets/markup_cell_delegate.h"
 #include "widgets/markup_label.h"
+#include "whitelist/register_checks.h"
 #include "widgets/named.h"
 
 #include <QAction>
@@ -83,7 +85,8 @@ QVariant ContactRowsModel::data(const QModelIndex& index, int role) const
         if (!item)
             return QStringLiteral("-</b>");
         // A record whose save failed stays, marked, until a save succeeds.
-        return database_.IsUnsaved(item) ? kNotSavedMark + ListRowText(*item) : ListRowText(*item);
+        const QString row = ListRowText(*item, VatSummaryOfNip(vatChecks_, item->dane[TDane::NIP]));
+        return database_.IsUnsaved(item) ? kNotSavedMark + row : row;
     }
     if (role == Qt::BackgroundRole && item && item->domyslny)
         return QBrush(kDefaultRow);
@@ -100,6 +103,8 @@ QVariant ContactRowsModel::headerData(int section, Qt::Orientation orientation, 
 void ContactRowsModel::Refill()
 {
     beginResetModel();
+    if (database_.databaseIndex == qel::dbContractors)
+        vatChecks_ = VatCheckSummaries();
     endResetModel();
 }
 
@@ -239,11 +244,22 @@ QMenu* TeDane::BuildMenu()
     item(QStringLiteral("Przenieś w górę listy"), QKeySequence(Qt::CTRL | Qt::Key_Up), [this] { Move(-1); });
     item(QStringLiteral("Przenieś w dół listy"), QKeySequence(Qt::CTRL | Qt::Key_Down), [this] { Move(1); });
     menu->addSeparator();
+    item(QStringLiteral("Sprawdź w wykazie VAT"), {}, [this] { bBialaListaClick(); });
+    menu->addSeparator();
     item(QStringLiteral("Pokaż w tabeli"), QKeySequence(Qt::CTRL | Qt::Key_T), [this] { bTabelaClick(); });
     item(QStringLiteral("Drukowanie, eksport, import..."), {}, [this] { bTabelaClick(); });
     menu->addSeparator();
     item(QStringLiteral("Zamknij"), {}, [this] { accept(); });
     return menu;
+}
+
+void TeDane::bBialaListaClick()
+{
+    tQelItem* item = SelectedItem();
+    if (!item)
+        RaiseError(QStringLiteral("Zaznacz kontrahenta na liście."));
+    ShowVatRegister(item->dane[TDane::NIP], item->dane[TDane::Konto], nullptr, this);
+    Refill(item);
 }
 
 int TeDane::SelectedRow() const

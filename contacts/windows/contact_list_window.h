@@ -2,6 +2,7 @@
 
 #include <QAbstractTableModel>
 #include <QDialog>
+#include <QHash>
 
 class QLabel;
 class QMenu;
@@ -26,10 +27,12 @@ public:
     QVariant headerData(int section, Qt::Orientation orientation, int role) const override;
 
     tQelItem* ItemAt(int row) const;
+    // Reads the rows anew, with the contractors' last checks in the VAT register.
     void Refill();
 
 private:
     tQelList& database_;
+    QHash<QString, QString> vatChecks_;  // NIP -> summary; contractors only
 };
 
 // The list window of the users or contractors: browse, search, edit, add,
@@ -54,6 +57,8 @@ public:
     void bKlonyClick();
     // The table window, where the records are also printed, exported and imported.
     void bTabelaClick();
+    // The selected contractor in the VAT register (TeBialaLista).
+    void bBialaListaClick();
     void lbWyszukajClick();
     void Move(int delta);
 

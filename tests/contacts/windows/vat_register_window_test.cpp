@@ -1,4 +1,5 @@
 #include "contacts/windows/contact_editor_window.h"
+#include "contacts/windows/contact_list_window.h"
 #include "contacts/windows/vat_register_window.h"
 #include "core/messages.h"
 #include "core/session.h"
@@ -16,6 +17,7 @@
 #include <QLabel>
 #include <QLineEdit>
 #include <QPushButton>
+#include <QTableView>
 
 namespace {
 
@@ -168,6 +170,32 @@ TEST_F(VatRegisterWindow, TheConfirmationIsCopiedAndPrinted)
     EXPECT_TRUE(printed.contains(QStringLiteral("Status VAT: Czynny")));
     EXPECT_TRUE(printed.contains(QStringLiteral("w wykazie: TAK")));
     EXPECT_TRUE(printed.contains(QStringLiteral("Xk4p2-8a7d9f1")));
+}
+
+TEST_F(VatRegisterWindow, TheListShowsTheLastCheckBesideTheNipAlsoAfterARestart)
+{
+    item->dane.Set(F::Id, QStringLiteral("ZORZA"));
+    item->dane.Set(F::NIP, kNip);
+    auto* without = new tQelItem;
+    without->dane.Set(F::Id, QStringLiteral("BEZNIP"));
+    database.Add(without);
+    const auto row = [](TeDane& window, int r) {
+        return window.findChild<QTableView*>(QStringLiteral("sgBaza"))->model()->index(r, 0).data().toString();
+    };
+    {
+        TeDane window(database, QStringLiteral("Kontrahenci"));
+        EXPECT_TRUE(row(window, 0).contains(QStringLiteral("NIP: 5260001246 · VAT: sprawdź · REGON")));
+        EXPECT_FALSE(row(window, 1).contains(QStringLiteral("VAT:")));
+        window.SelectRow(0);
+        qel::ScriptedPrompts script;  // the window is answered, not shown
+        window.bBialaListaClick();
+        EXPECT_EQ(server.requests().size(), 1);
+        EXPECT_TRUE(row(window, 0).contains(QStringLiteral("NIP: 5260001246 · VAT: czynny, ") +
+                                            qel::Today().toString(QStringLiteral("dd-MM-yyyy"))));
+    }
+    qel::SessionScope restarted;
+    TeDane window(database, QStringLiteral("Kontrahenci"));
+    EXPECT_TRUE(row(window, 0).contains(QStringLiteral("VAT: czynny, ")));
 }
 
 }  // namespace
