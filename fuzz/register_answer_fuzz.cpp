@@ -40,7 +40,8 @@ QByteArray SearchJson(const VatSearchAnswer& a)
                                   {QStringLiteral("registrationLegalDate"), OrNull(s.registrationLegalDate)},
                                   {QStringLiteral("removalDate"), OrNull(s.removalDate)},
                                   {QStringLiteral("removalBasis"), OrNull(s.removalBasis)},
-                                  {QStringLiteral("accountNumbers"), QJsonArray::fromStringList(s.accountNumbers)}});
+                                  {QStringLiteral("accountNumbers"), QJsonArray::fromStringList(s.accountNumbers)},
+                                  {QStringLiteral("hasVirtualAccounts"), s.hasVirtualAccounts}});
     }
     return QJsonDocument(QJsonObject{{QStringLiteral("result"), result}}).toJson(QJsonDocument::Compact);
 }
@@ -50,7 +51,8 @@ bool SameSubject(const VatSubject& a, const VatSubject& b)
     return a.name == b.name && a.nip == b.nip && a.statusVat == b.statusVat && a.regon == b.regon && a.krs == b.krs &&
            a.residenceAddress == b.residenceAddress && a.workingAddress == b.workingAddress &&
            a.registrationLegalDate == b.registrationLegalDate && a.removalDate == b.removalDate &&
-           a.removalBasis == b.removalBasis && a.accountNumbers == b.accountNumbers;
+           a.removalBasis == b.removalBasis && a.accountNumbers == b.accountNumbers &&
+           a.hasVirtualAccounts == b.hasVirtualAccounts;
 }
 
 }  // namespace

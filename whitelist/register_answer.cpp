@@ -83,6 +83,10 @@ std::optional<VatSubject> ReadSubject(const QJsonObject& o, const QString& nip)
     if ((!s.regon.isEmpty() && !AllDigits(s.regon, 9) && !AllDigits(s.regon, 14)) ||
         (!s.krs.isEmpty() && !AllDigits(s.krs, 10)))
         return std::nullopt;
+    const QJsonValue virtualAccounts = o.value(QStringLiteral("hasVirtualAccounts"));
+    if (!virtualAccounts.isBool() && !virtualAccounts.isNull() && !virtualAccounts.isUndefined())
+        return std::nullopt;
+    s.hasVirtualAccounts = virtualAccounts.toBool();
     const QJsonValue accounts = o.value(QStringLiteral("accountNumbers"));
     if (!accounts.isUndefined() && !accounts.isNull()) {
         if (!accounts.isArray())

@@ -24,6 +24,9 @@ struct VatSubject {
     QString removalDate;
     QString removalBasis;
     QStringList accountNumbers;  // each 26 digits
+    // Virtual (collection) accounts exist: they are not listed, so an account
+    // missing from the list may still be the taxpayer's.
+    bool hasVirtualAccounts = false;
 };
 
 // What a search by NIP came to; subject empty when the NIP is not in the register.

@@ -104,11 +104,27 @@ TeBialaLista::TeBialaLista(const QString& nip, const QString& account, TeEdycjaD
     }
     if (result_.failure.isEmpty()) {
         check_ = VatCheckOf(nip, day_, result_.answer, RegisterAccount(account));
-        if (!RememberVatCheck(check_))
-            lbKomunikat->setText(QStringLiteral("Nie udało się zapamiętać wyniku sprawdzenia w pliku ") + VatChecksPath() + u'.');
+        if (check_.accountResult == QStringLiteral("NIE") && result_.answer.subject && result_.answer.subject->hasVirtualAccounts)
+            CheckVirtualAccount();
     }
+    if (result_.failure.isEmpty() && !RememberVatCheck(check_))
+        lbKomunikat->setText(QStringLiteral("Nie udało się zapamiętać wyniku sprawdzenia w pliku ") + VatChecksPath() + u'.');
     ShowAnswer();
     close->setFocus();
+}
+
+void TeBialaLista::CheckVirtualAccount()
+{
+    // Only the register can tell whether an unlisted account is one of the virtual ones.
+    qel::CursorScope wait(qel::crHourglass);
+    const VatCheckResult checked = VatRegisterClient().check(check_.nip, check_.account, day_);
+    if (!checked.failure.isEmpty()) {
+        result_.failure = checked.failure;
+        return;
+    }
+    check_.accountResult = checked.answer.assigned ? QStringLiteral("TAK") : QStringLiteral("NIE");
+    check_.requestId = checked.answer.requestId;
+    check_.requestDateTime = checked.answer.requestDateTime;
 }
 
 QString TeBialaLista::AccountsText() const
@@ -121,6 +137,9 @@ QString TeBialaLista::AccountsText() const
             line += QStringLiteral(" – konto kontrahenta, jest w wykazie");
         lines << line;
     }
+    if (!check_.account.isEmpty() && !s.accountNumbers.contains(check_.account) && check_.accountResult == QStringLiteral("TAK"))
+        lines << GroupedAccountNumber(check_.account).toHtmlEscaped() +
+                     QStringLiteral(" – konto kontrahenta, jest w wykazie (rachunek wirtualny)");
     if (!check_.account.isEmpty() && check_.accountResult == QStringLiteral("NIE"))
         lines << QStringLiteral("<span style=\"color:#c00000\">") + GroupedAccountNumber(check_.account).toHtmlEscaped() +
                      QStringLiteral(" – konto kontrahenta, BRAK w wykazie</span>");

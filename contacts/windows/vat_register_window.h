@@ -45,6 +45,7 @@ public:
     QPushButton* bDrukuj = nullptr;
 
 private:
+    void CheckVirtualAccount();
     void ShowAnswer();
     QString AccountsText() const;
 

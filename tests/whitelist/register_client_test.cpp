@@ -162,6 +162,7 @@ TEST_F(RegisterTest, AnythingButTheRegistersJsonIsRefused)
         LocalHttpServer::Make(200, "OK", QByteArray(active).replace("90109010141090101400000001", "9010901014109010140000000")),
         LocalHttpServer::Make(200, "OK", QByteArray(active).replace("\"Czynny\"", "\"Aktywny\"")),
         LocalHttpServer::Make(200, "OK", QByteArray(active).replace("\"requestId\":\"Xk4p2-8a7d9f1\"", "\"requestId\":null")),
+        LocalHttpServer::Make(200, "OK", QByteArray(active).replace("\"hasVirtualAccounts\":false", "\"hasVirtualAccounts\":\"nie\"")),
         LocalHttpServer::Make(200, "OK", Recorded("check_tak.json")),
         LocalHttpServer::Make(400, "Bad Request", "{\"code\":\"XX-1\",\"message\":\"?\"}"),
     };

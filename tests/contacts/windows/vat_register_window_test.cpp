@@ -85,6 +85,28 @@ TEST_F(VatRegisterWindow, AnAccountMissingIsInRedAndWarnedOfInTheEditor)
     EXPECT_EQ(other.findChild<QLabel*>(QStringLiteral("lbBialaLista")), nullptr);
 }
 
+// With virtual accounts an unlisted account is asked about once more, by the check of NIP and account.
+TEST_F(VatRegisterWindow, AnUnlistedAccountOfATaxpayerWithVirtualAccountsIsChecked)
+{
+    server.answer(path, LocalHttpServer::Make(200, "OK", Recorded("search_active.json").replace("\"hasVirtualAccounts\":false",
+                                                                                                  "\"hasVirtualAccounts\":true")));
+    const QString check = QStringLiteral("/api/check/nip/5260001246/bank-account/09109010141090101400000004?date=") +
+                          qel::Today().toString(Qt::ISODate);
+    server.answer(check, LocalHttpServer::Make(200, "OK", Recorded("check_tak.json")));
+    {
+        TeBialaLista window(kNip, kMissingAccount);
+        EXPECT_TRUE(window.lbRachunki->text().contains(QStringLiteral("0004 – konto kontrahenta, jest w wykazie (rachunek wirtualny)")));
+        EXPECT_EQ(server.requests().size(), 2);
+        EXPECT_EQ(LastVatCheck(kNip)->accountResult, QStringLiteral("TAK"));
+        EXPECT_EQ(LastVatCheck(kNip)->requestId, QStringLiteral("Xk4p6-c0ffee1"));
+    }
+    server.answer(check, LocalHttpServer::Make(200, "OK", Recorded("check_nie.json")));
+    TeBialaLista window(kNip, kMissingAccount);
+    EXPECT_TRUE(window.lbRachunki->text().contains(QStringLiteral("BRAK w wykazie")));
+    TeBialaLista listed(kNip, kOwnAccount);
+    EXPECT_EQ(server.requests().size(), 5);  // a listed account needs no check
+}
+
 TEST_F(VatRegisterWindow, AFailureShowsItsMessageAndKeepsTheLastCheck)
 {
     { TeBialaLista first(kNip, QString()); }
