@@ -85,7 +85,8 @@ QVariant ContactRowsModel::data(const QModelIndex& index, int role) const
         if (!item)
             return QStringLiteral("-</b>");
         // A record whose save failed stays, marked, until a save succeeds.
-        const QString row = ListRowText(*item, VatSummaryOfNip(vatChecks_, item->dane[TDane::NIP]));
+        const bool contractors = database_.databaseIndex == qel::dbContractors;
+        const QString row = ListRowText(*item, contractors ? VatSummaryOfNip(vatChecks_, item->dane[TDane::NIP]) : QString());
         return database_.IsUnsaved(item) ? kNotSavedMark + row : row;
     }
     if (role == Qt::BackgroundRole && item && item->domyslny)
