@@ -92,6 +92,38 @@ TEST(HttpClient, RedirectIsFollowedAndAnnounced)
     EXPECT_EQ(o.commands, QStringList({QStringLiteral("GET /stary HTTP/1.1"), QStringLiteral("GET /nowy HTTP/1.1")}));
 }
 
+TEST(HttpClient, ARedirectIsToldBeforeItIsFollowedAndCanBeRefused)
+{
+    LocalHttpServer server;
+    LocalHttpServer elsewhere;
+    LocalHttpServer::Answer moved = LocalHttpServer::Make(302, "Found", "");
+    moved.location = elsewhere.url(QStringLiteral("/obcy")).toLatin1();
+    server.answer(QStringLiteral("/stary"), moved);
+    qel::HttpClient client;
+    QList<QUrl> told;
+    QStringList commands;
+    bool done = false;
+    QEventLoop loop;
+    QObject::connect(&client, &qel::HttpClient::command, &loop, [&](const QString& line) { commands << line; });
+    QObject::connect(&client, &qel::HttpClient::done, &loop, [&] {
+        done = true;
+        loop.quit();
+    });
+    QObject::connect(&client, &qel::HttpClient::redirected, &loop, [&](const QUrl& to) {
+        told << to;
+        client.abort();
+        loop.quit();
+    });
+    client.get(server.url(QStringLiteral("/stary")));
+    QTimer::singleShot(20000, &loop, &QEventLoop::quit);  // a safety net, never a measure
+    loop.exec();
+    EXPECT_EQ(told, QList<QUrl>{QUrl(elsewhere.url(QStringLiteral("/obcy")))});
+    EXPECT_FALSE(done);  // no done after the refusal
+    EXPECT_EQ(commands, QStringList{QStringLiteral("GET /stary HTTP/1.1")});
+    EXPECT_TRUE(elsewhere.requests().isEmpty());
+    EXPECT_FALSE(client.busy());
+}
+
 TEST(HttpClient, NoLengthNoServerAndStalledServer)
 {
     LocalHttpServer server;
