@@ -7,6 +7,7 @@
 #include "calc/interest_rates.h"
 #include "contacts/contact_databases.h"
 #include "contacts/contact_item.h"
+#include "contracts/contract_database.h"
 #include "controls/splash.h"
 #include "core/app_state.h"
 #include "core/cursors.h"
@@ -203,6 +204,7 @@ StartupResult RunStartup(const QStringList& arguments)
     qel::RegisterPersistentClasses();
     RegisterContactClasses();
     RegisterJournalClasses();
+    RegisterContractClasses();
     PrepareServices();
 
     // 3. Low-colour mode follows every newly active window.
@@ -255,6 +257,7 @@ StartupResult RunStartup(const QStringList& arguments)
     OpenReferenceDatabases();
     OpenContactDatabases();
     OpenJournalDatabases();
+    OpenContractDatabase();
     LoadRateTables();
     Started().rateTablesLoaded = true;
     LoadRateStore();

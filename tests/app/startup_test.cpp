@@ -142,10 +142,10 @@ TEST_F(StartupTest, MissingDatabasesOfAUsedHomeAskWhatEachAnswerDoesThenTheLaunc
     // The home was used: the registry knows where the users' file was.
     ASSERT_TRUE(qel::RegWriteString(qel::kHiveCurrentUser, qel::DatabaseLocationsKey(),
                                     qel::DatabaseIdentifier(qel::dbUsers), ContactsPath(qel::dbUsers)));
-    // The real message dialog answers the five questions of a start with the
+    // The real message dialog answers the six questions of a start with the
     // files missing: Anuluj for the users' file and the plan, OK for the others.
     QStringList captions;
-    QList<int> answers = {qel::mrCancel, qel::mrOk, qel::mrOk, qel::mrCancel, qel::mrOk};
+    QList<int> answers = {qel::mrCancel, qel::mrOk, qel::mrOk, qel::mrCancel, qel::mrOk, qel::mrOk};
     const qel::PromptHandler previous = qel::SetPromptHandler([&](const qel::Prompt& p) {
         qel::Reply reply;
         if (p.kind != qel::Prompt::Kind::Message || !p.text.contains(QStringLiteral("Nie powiodła się inicjalizacja")))
@@ -164,12 +164,13 @@ TEST_F(StartupTest, MissingDatabasesOfAUsedHomeAskWhatEachAnswerDoesThenTheLaunc
     });
     StartupResult r = RunStartup({});
     qel::SetPromptHandler(previous);
-    EXPECT_EQ(captions, QStringList(5, QStringLiteral("&OK – utwórz pusty plik|&Anuluj – nie teraz")));
+    EXPECT_EQ(captions, QStringList(6, QStringLiteral("&OK – utwórz pusty plik|&Anuluj – nie teraz")));
     EXPECT_FALSE(QFile::exists(qel::ProgramFolder() + u'/' + qel::DatabaseDefaultFileName(qel::dbUsers)));
     EXPECT_TRUE(QFile::exists(qel::ProgramFolder() + u'/' + qel::DatabaseDefaultFileName(qel::dbContractors)));
     EXPECT_TRUE(QFile::exists(qel::ProgramFolder() + u'/' + qel::DatabaseDefaultFileName(qel::dbJournal)));
     EXPECT_FALSE(QFile::exists(qel::ProgramFolder() + u'/' + qel::DatabaseDefaultFileName(qel::dbPlan)));
     EXPECT_TRUE(QFile::exists(qel::ProgramFolder() + u'/' + qel::DatabaseDefaultFileName(qel::dbCashReport)));
+    EXPECT_TRUE(QFile::exists(qel::ProgramFolder() + u'/' + qel::DatabaseDefaultFileName(qel::dbContracts)));
     ASSERT_TRUE(r.launcher);
     const QRect area = r.launcher->screen()->availableGeometry();
     r.launcher->show();
@@ -195,7 +196,8 @@ TEST_F(StartupTest, ANewHomeGetsItsEmptyDatabasesAndOneWelcome)
                 EXPECT_TRUE(p.detail.contains(qel::DefaultDatabaseFolder())) << p.detail.toStdString();
             }
         }
-        for (const int index : {qel::dbUsers, qel::dbContractors, qel::dbJournal, qel::dbPlan, qel::dbCashReport})
+        for (const int index : {qel::dbUsers, qel::dbContractors, qel::dbJournal, qel::dbPlan, qel::dbCashReport,
+                                qel::dbContracts})
             EXPECT_TRUE(QFile::exists(ContactsPath(index))) << index;
         EndOfRun();
     }
@@ -250,7 +252,7 @@ TEST_F(StartupTest, BothContactFilesAreLoaded)
     qel::SessionScope session;
     ASSERT_TRUE(WriteFileBytes(ContactsPath(qel::dbUsers), ContactsFile(QStringLiteral("UŻ"), 40)));
     ASSERT_TRUE(WriteFileBytes(ContactsPath(qel::dbContractors), ContactsFile(QStringLiteral("KŁ"), 70)));
-    for (const int index : {qel::dbJournal, qel::dbPlan, qel::dbCashReport})
+    for (const int index : {qel::dbJournal, qel::dbPlan, qel::dbCashReport, qel::dbContracts})
         ASSERT_TRUE(WriteFileBytes(ContactsPath(index), ContactsFile(QString(), 0)));
     qel::ScriptedPrompts script;
     StartupResult r = RunStartup({});
@@ -292,7 +294,8 @@ TEST_F(StartupTest, TheJournalsAreLoadedAfterTheContacts)
         if (p.text.contains(QStringLiteral("Nie powiodła się inicjalizacja")))
             created << QFileInfo(p.text.section(QStringLiteral(": "), 0, 0)).fileName();
     EXPECT_EQ(created, (QStringList{QStringLiteral("Użytkownicy.dat"), QStringLiteral("Kontrahenci.dat"),
-                                    QStringLiteral("Plan Wertala.dat"), QStringLiteral("Raport kasowy.dat")}));
+                                    QStringLiteral("Plan Wertala.dat"), QStringLiteral("Raport kasowy.dat"),
+                                    QStringLiteral("Umowy.dat")}));
     ASSERT_EQ(Dziennik().LoadedCount(), 2);
     EXPECT_EQ(static_cast<TDziennikItem*>(Dziennik().ItemAt(1))->g.s[TDziennikItem::sTresc],
               QStringLiteral("Potwierdzenie salda"));

@@ -2,6 +2,7 @@
 // An unreadable file prints what could be read, then the reason on stderr (exit 1).
 
 #include "contacts/contact_item.h"
+#include "contracts/contract.h"
 #include "core/database_dump.h"
 #include "core/qel_object.h"
 #include "journal/journal_item.h"
@@ -24,6 +25,7 @@ int main(int argc, char** argv)
     RegisterContactClasses();
     RegisterReferenceClasses();
     RegisterJournalClasses();
+    RegisterContractClasses();
 
     QFile file(args[0]);
     if (!file.open(QIODevice::ReadOnly)) {
@@ -31,10 +33,13 @@ int main(int argc, char** argv)
         return 1;
     }
     QStringList lines;
-    // Journal entries show what support asks about, not the whole export line.
+    // Journal entries and contracts show what support asks about, not the whole export line.
     const QString error = qel::DumpDatabase(file.readAll(), lines, [](const tQelObject& record, bool title) {
-        const auto* entry = dynamic_cast<const TDziennikItem*>(&record);
-        return !entry ? QString() : title ? JournalDumpTitle() : JournalDumpLine(*entry);
+        if (const auto* entry = dynamic_cast<const TDziennikItem*>(&record))
+            return title ? JournalDumpTitle() : JournalDumpLine(*entry);
+        if (const auto* contract = dynamic_cast<const TUmowa*>(&record))
+            return title ? ContractDumpTitle() : ContractDumpLine(*contract);
+        return QString();
     });
     for (const QString& line : lines) {
         const QByteArray bytes = line.toUtf8() + '\n';
