@@ -3,7 +3,7 @@
 # of its folder, "windows/x.h" from contacts/ reaches a library of a higher tier.
 # Either would get past the include folders each library is given, so the tiers
 # would no longer be enforced. Run with -DROOT=<source folder>.
-set(folders app bench calc care chart contacts controls core dialogs fuzz journal markup platform print rates reference
+set(folders app bench calc care chart contacts contracts controls core dialogs fuzz journal markup platform print rates reference
             tests text tools widgets)
 set(found "")
 foreach(folder IN LISTS folders)

@@ -3,6 +3,7 @@
 #include "contracts/contract.h"
 #include "core/qel_object.h"
 #include "core/session.h"
+#include "sample_contract.h"
 #include "scratch_home.h"
 
 #include <gtest/gtest.h>
@@ -20,8 +21,3 @@ protected:
     ScratchHome home_{"2002-03-05T10:00:00"};
     qel::SessionScope session_;
 };
-
-inline QString U(const char* text)
-{
-    return QString::fromUtf8(text);
-}
