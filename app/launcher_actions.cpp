@@ -34,6 +34,7 @@ constexpr FunctionWindow kWindows[] = {
     {LauncherFunction::Users, "TeDaneUzytkownicy"},
     {LauncherFunction::Contractors, "TeDaneKontrahenci"},
     {LauncherFunction::Journal, "TeDziennikWertala"},
+    {LauncherFunction::Contracts, "TeModulUmowy"},
     {LauncherFunction::BackupOptions, "TeOpcjeKopiiZapasowych"},
     {LauncherFunction::PrintOptions, "TeUstawieniaDrukowania"},
     {LauncherFunction::AutoUpdate, "TeAktualizacja"},

@@ -15,6 +15,7 @@ enum class LauncherFunction {
     Users,
     Contractors,
     Journal,
+    Contracts,
     BackupOptions,
     PrintOptions,
     AutoUpdate,

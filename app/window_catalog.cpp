@@ -15,6 +15,10 @@
 #include "contacts/windows/contact_table_window.h"
 #include "contacts/windows/fiscal_data_window.h"
 #include "contacts/windows/vat_register_window.h"
+#include "contracts/contract_database.h"
+#include "contracts/windows/contract_editor_window.h"
+#include "contracts/windows/contract_register_window.h"
+#include "contracts/windows/new_contract_window.h"
 #include "controls/chart_control.h"
 #include "controls/splash.h"
 #include "core/database.h"
@@ -133,6 +137,26 @@ QWidget* LetterWindow()
     return new Letter;
 }
 
+// The contracts as start-up opens them; --arg N names contract N (from 1) for the editor.
+tQelList& OpenContracts()
+{
+    OpenJournal();
+    OpenContractDatabase();
+    return Umowy();
+}
+
+QWidget* ContractEditor(const QString& arg)
+{
+    tQelList& contracts = OpenContracts();
+    auto* contract = dynamic_cast<TUmowa*>(contracts.ItemAt(arg.toInt() - 1));
+    if (!contract) {
+        // Kept by the register, so that it outlives the window.
+        contract = new TUmowa;
+        contracts.Add(contract);
+    }
+    return new TeEdycjaUmowy(*contract);
+}
+
 // The input and pick dialogs as the list window asks with them (its search,
 // its sort order), and the message with a list; --arg gives the caption, the
 // prompt or title, then the text or the entries.
@@ -206,10 +230,13 @@ const std::vector<WindowEntry>& WindowCatalog()
         {QStringLiteral("TeEdycjaDanych"), [](const QStringList& a) { return ContactEditor(a.value(0)); }},
         {QStringLiteral("TeEdycjaDanychSkarbowych"), [](const QStringList& a) { return FiscalDataEditor(a.value(0)); }},
         {QStringLiteral("TeEdycjaDziennikItem"), [](const QStringList& a) { return JournalEntryEditor(a.value(0)); }},
+        {QStringLiteral("TeEdycjaUmowy"), [](const QStringList& a) { return ContractEditor(a.value(0)); }},
         {QStringLiteral("TeKalkulatorOdsetkowy"), [](const QStringList&) -> QWidget* { return new TeKalkulatorOdsetkowy; }},
         {QStringLiteral("TeKalkulatorPodatkowy"), [](const QStringList&) -> QWidget* { return new TeKalkulatorPodatkowy; }},
         {QStringLiteral("TeKalkulatorStopyRzeczywistej"), [](const QStringList&) -> QWidget* { return new TeKalkulatorStopyRzeczywistej; }},
         {QStringLiteral("TeKontaktTechniczny"), [](const QStringList& a) -> QWidget* { return new TeKontaktTechniczny(a.value(0, QStringLiteral("Mirtal"))); }},
+        {QStringLiteral("TeModulUmowy"), [](const QStringList&) -> QWidget* { return new TeModulUmowy(OpenContracts()); }},
+        {QStringLiteral("TeNowaUmowa"), [](const QStringList&) -> QWidget* { OpenContracts(); return new TeNowaUmowa; }},
         {QStringLiteral("TeNoweWezwanieDopotwierdzeniaSalda"), [](const QStringList&) { return LetterWindow<TeNoweWezwanieDopotwierdzeniaSalda>(); }},
         {QStringLiteral("TeNoweWezwanieDozaplaty"), [](const QStringList&) { return LetterWindow<TeNoweWezwanieDozaplaty>(); }},
         {QStringLiteral("TeOProgramie"), [](const QStringList&) -> QWidget* { return new TeOProgramie; }},

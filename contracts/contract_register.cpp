@@ -238,23 +238,26 @@ QString ContractPickEntry(const TUmowa& c)
            QStringLiteral("<hr>");
 }
 
-int LastContractNumber()
+qel::DocumentNumbering& ContractNumbering()
 {
     qel::InitPrintSettings();
-    return qel::CurrentInvoiceSet().numbering[qel::nkWorkContract].lastNumber;
+    return qel::CurrentInvoiceSet().numbering[qel::nkWorkContract];
+}
+
+int LastContractNumber()
+{
+    return ContractNumbering().lastNumber;
 }
 
 void SetLastContractNumber(int number)
 {
-    qel::InitPrintSettings();
-    qel::CurrentInvoiceSet().numbering[qel::nkWorkContract].lastNumber = number;
+    ContractNumbering().lastNumber = number;
     qel::SaveInvoiceSet();
 }
 
 QString ContractNumberText(int number, TDateTime date)
 {
-    qel::InitPrintSettings();
-    const qel::DocumentNumbering& n = qel::CurrentInvoiceSet().numbering[qel::nkWorkContract];
+    const qel::DocumentNumbering& n = ContractNumbering();
     return NumberText(n.prefix, QString::number(number), n.suffix, date);
 }
 

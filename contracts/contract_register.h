@@ -2,6 +2,7 @@
 
 #include "contracts/contract.h"
 #include "journal/journal_databases.h"
+#include "print/document_numbering.h"
 
 #include <QList>
 #include <QStringList>
@@ -50,8 +51,9 @@ QString ContractSummary(const QList<TUmowa*>& shown, int total);
 // "Umowa zlecenie nr … z …" as the pick dialog of "skopiuj z..." lists a contract.
 QString ContractPickEntry(const TUmowa& contract);
 
-// The numbering of contracts in the print settings: the last number used and
-// the number text of number n on the date.
+// The numbering of contracts in the print settings ("Umowa"), read once a run;
+// the last number used and the number text of number n on the date.
+qel::DocumentNumbering& ContractNumbering();
 int LastContractNumber();
 void SetLastContractNumber(int number);
 QString ContractNumberText(int number, TDateTime date);

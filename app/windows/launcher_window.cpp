@@ -234,6 +234,7 @@ void TeMain::buildMenu()
         {"kontrahenci1", "kontrahenci...", &TeMain::kontrahenci1Click},
         {"N7", "-", nullptr},
         {"Dziennik1", "Dziennik...", &TeMain::Dziennik1Click},
+        {"Umowy1", "Umowy zlecenia i o dzieło...", &TeMain::Umowy1Click},
         {"N1", "-", nullptr},
         {"Opcjekopiizapasowych1", "Opcje &kopii zapasowych...", &TeMain::Opcjekopiizapasowych1Click},
         {"Opcjedrukowania1", "Opcje &drukowania...", &TeMain::Opcjedrukowania1Click},
@@ -281,6 +282,7 @@ void TeMain::Edycjabazdanych1Click() { OpenFunction(LauncherFunction::DatabasesT
 void TeMain::k1Click() { OpenFunction(LauncherFunction::Users, this); }
 void TeMain::kontrahenci1Click() { OpenFunction(LauncherFunction::Contractors, this); }
 void TeMain::Dziennik1Click() { OpenFunction(LauncherFunction::Journal, this); }
+void TeMain::Umowy1Click() { OpenFunction(LauncherFunction::Contracts, this); }
 void TeMain::Opcjekopiizapasowych1Click() { OpenFunction(LauncherFunction::BackupOptions, this); }
 void TeMain::Opcjedrukowania1Click() { OpenFunction(LauncherFunction::PrintOptions, this); }
 void TeMain::Automatycznaaktualizacja1Click() { OpenFunction(LauncherFunction::AutoUpdate, this); }

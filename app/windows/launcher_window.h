@@ -28,6 +28,7 @@ public slots:
     void k1Click();
     void kontrahenci1Click();
     void Dziennik1Click();
+    void Umowy1Click();
     void Opcjekopiizapasowych1Click();
     void Opcjedrukowania1Click();
     void Automatycznaaktualizacja1Click();

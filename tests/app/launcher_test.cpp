@@ -106,7 +106,7 @@ TEST(Launcher, LabelsMenuAndDate)
     for (QAction* a : w.mainMenu()->actions())
         names << a->objectName();
     EXPECT_EQ(names.join(u' '),
-              QStringLiteral("Edycjabazdanych1 k1 kontrahenci1 N7 Dziennik1 N1 Opcjekopiizapasowych1 "
+              QStringLiteral("Edycjabazdanych1 k1 kontrahenci1 N7 Dziennik1 Umowy1 N1 Opcjekopiizapasowych1 "
                              "Opcjedrukowania1 N2 Automatycznaaktualizacja1 Kontakttechniczny1 N5 Oprogramie1 "
                              "Zamwnaszeprogramy1 N3 Zamknij1"));
 }
@@ -170,6 +170,20 @@ TEST(Launcher, DziennikOpensTheJournalWindow)
     EXPECT_EQ(opened.kind, qel::Prompt::Kind::Window);
     EXPECT_EQ(opened.text, QStringLiteral("TeDziennikWertala"));
     EXPECT_EQ(opened.title, QStringLiteral("Dziennik Wertala"));
+}
+
+TEST(Launcher, TheMenuOpensTheContractRegister)
+{
+    ScratchHome home("2002-12-21T10:00:00");
+    qel::SessionScope session;
+    TeMain w;
+    qel::ScriptedPrompts script;
+    ASSERT_TRUE(ClickComponent(&w, QStringLiteral("Umowy1")));
+    ASSERT_FALSE(script.asked().isEmpty());
+    const qel::Prompt& opened = script.asked().last();
+    EXPECT_EQ(opened.kind, qel::Prompt::Kind::Window);
+    EXPECT_EQ(opened.text, QStringLiteral("TeModulUmowy"));
+    EXPECT_EQ(opened.title, QStringLiteral("Umowy zlecenia i o dzieło"));
 }
 
 namespace {
