@@ -31,7 +31,6 @@
 #include <QPrinter>
 #include <QProcess>
 #include <QPushButton>
-#include <QStandardItemModel>
 #include <QStandardPaths>
 #include <QTableView>
 #include <QVBoxLayout>
@@ -67,8 +66,46 @@ bool Expanded(const TqelPanel* panel)
 
 }  // namespace
 
+int ContractGridModel::rowCount(const QModelIndex& parent) const
+{
+    return parent.isValid() ? 0 : std::max<int>(1, static_cast<int>(shown_.size()));
+}
+
+int ContractGridModel::columnCount(const QModelIndex& parent) const
+{
+    return parent.isValid() ? 0 : 9;
+}
+
+QVariant ContractGridModel::data(const QModelIndex& index, int role) const
+{
+    if (role != Qt::DisplayRole || index.row() >= shown_.size())
+        return {};
+    return ContractRowCells(*shown_[index.row()], index.row() + 1, today_).value(index.column());
+}
+
+QVariant ContractGridModel::headerData(int section, Qt::Orientation orientation, int role) const
+{
+    if (role != Qt::DisplayRole || orientation != Qt::Horizontal)
+        return {};
+    return titles_.value(section);
+}
+
+void ContractGridModel::Fill(const QList<TUmowa*>& shown, TDateTime today)
+{
+    beginResetModel();
+    shown_ = shown;
+    today_ = today;
+    if (titles_.isEmpty()) {
+        // The header draws plain text: the two lines of each title as two lines.
+        titles_ = ContractColumnTitles();
+        for (QString& title : titles_)
+            title = title.replace(QStringLiteral("<br>"), QStringLiteral("\n")).remove(QStringLiteral("</b>"));
+    }
+    endResetModel();
+}
+
 TeModulUmowy::TeModulUmowy(tQelList& contracts, QWidget* parent)
-    : QDialog(parent), contracts_(contracts), model_(new QStandardItemModel(this))
+    : QDialog(parent), contracts_(contracts), model_(new ContractGridModel(this))
 {
     setObjectName(QStringLiteral("TeModulUmowy"));
     setWindowTitle(QStringLiteral("Umowy zlecenia i o dzieło"));
@@ -85,6 +122,9 @@ TeModulUmowy::TeModulUmowy(tQelList& contracts, QWidget* parent)
     sgUmowy->verticalHeader()->setSectionResizeMode(QHeaderView::Fixed);
     sgUmowy->verticalHeader()->setDefaultSectionSize(kRowHeight);
     sgUmowy->horizontalHeader()->setStretchLastSection(true);
+    model_->Fill({}, Today());
+    for (int c = 0; c < 9; ++c)
+        sgUmowy->setColumnWidth(c, kColumnWidths[c]);
     lbPodsumowanie = Named("lbPodsumowanie", new qel::MarkupLabel(this));
 
     // Filters.
@@ -312,24 +352,7 @@ void TeModulUmowy::refresh()
 {
     const TUmowa* current = selected();
     shown_ = ShownContracts(contracts_, filter());
-    model_->clear();
-    model_->setColumnCount(9);
-    // The header draws plain text: the two lines of each title as two lines.
-    QStringList titles = ContractColumnTitles();
-    for (QString& title : titles)
-        title = title.replace(QStringLiteral("<br>"), QStringLiteral("\n")).remove(QStringLiteral("</b>"));
-    model_->setHorizontalHeaderLabels(titles);
-    const TDateTime today = Today();
-    for (int r = 0; r < shown_.size(); ++r) {
-        QList<QStandardItem*> cells;
-        for (const QString& cell : ContractRowCells(*shown_[r], r + 1, today))
-            cells << new QStandardItem(cell);
-        model_->appendRow(cells);
-    }
-    if (shown_.isEmpty())
-        model_->appendRow(QList<QStandardItem*>{new QStandardItem});
-    for (int c = 0; c < 9; ++c)
-        sgUmowy->setColumnWidth(c, kColumnWidths[c]);
+    model_->Fill(shown_, Today());
     lbPodsumowanie->setText(ContractSummary(shown_, contracts_.Count()));
     select(current);
     updateActions();

@@ -3,6 +3,7 @@
 #include "contracts/contract_register.h"
 #include "widgets/form_storage.h"
 
+#include <QAbstractTableModel>
 #include <QDialog>
 
 #include <memory>
@@ -11,13 +12,33 @@ class QCheckBox;
 class QComboBox;
 class QLineEdit;
 class QPushButton;
-class QStandardItemModel;
 class QTableView;
 class TqelPanel;
 namespace qel {
 class DateEdit;
 class MarkupLabel;
 }
+
+// The shown contracts as the grid's rows, their cells made when drawn (a
+// register of thousands opens at once); with no contract one empty row stays.
+class ContractGridModel : public QAbstractTableModel {
+    Q_OBJECT
+
+public:
+    using QAbstractTableModel::QAbstractTableModel;
+
+    int rowCount(const QModelIndex& parent = {}) const override;
+    int columnCount(const QModelIndex& parent = {}) const override;
+    QVariant data(const QModelIndex& index, int role) const override;
+    QVariant headerData(int section, Qt::Orientation orientation, int role) const override;
+
+    void Fill(const QList<TUmowa*>& shown, TDateTime today);
+
+private:
+    QList<TUmowa*> shown_;
+    QStringList titles_;
+    TDateTime today_ = 0;
+};
 
 // "Umowy zlecenia i o dzieło": the register of contracts with its filter
 // panels, sort order, summary and the actions on the selected contract.
@@ -62,7 +83,7 @@ private:
 
     tQelList& contracts_;
     QList<TUmowa*> shown_;
-    QStandardItemModel* model_;
+    ContractGridModel* model_;
     QTableView* sgUmowy;
     qel::MarkupLabel* lbPodsumowanie;
     TqelPanel *pRodzaj, *pZawartosc, *pDaty, *pSortowanie;
