@@ -114,6 +114,48 @@ TEST_F(ContractWindowsTest, ThePagesStopOnTheirErrors)
     EXPECT_EQ(Page(w), 1);
 }
 
+TEST_F(ContractWindowsTest, FindCopyAndAddToTheContractorsDatabase)
+{
+    for (const char* name : {"Jan Kowalski", "Anna Nowak", "Janina Kowal"}) {
+        auto* item = new tQelItem;
+        item->dane.Set(TDane::ImieNazwisko, U(name));
+        item->dane.Set(TDane::Konto, U("11 1050 0000"));
+        Kontrahenci().Add(item);
+    }
+    auto* earlier = new C(SampleContract());
+    earlier->extra.s[C::sPostanowienia] = U("Wykonawca zachowa poufność.");
+    Umowy().Add(earlier);
+    TeNowaUmowa w;
+    auto* contractors = Child<QComboBox>(w, "cbKlient");
+    qel::ScriptedPrompts script;
+    script.answerText(U("nowak"));
+    w.findContractor();
+    EXPECT_EQ(contractors->currentIndex(), 1);
+    EXPECT_EQ(Child<QLineEdit>(w, "eImieNazwisko")->text(), U("Anna Nowak"));
+    EXPECT_EQ(Child<QPushButton>(w, "bZastosuj")->text(), U("Zastosuj zmiany"));
+    script.answerText(U("kowal")).answerIndex(1);
+    w.findContractor();
+    EXPECT_EQ(script.asked().last().title, U("Znalazłem!"));
+    EXPECT_EQ(script.asked().last().text, U("Wybierz kontrahenta, którego mam zaznaczyć na liście"));
+    EXPECT_EQ(contractors->currentIndex(), 2);
+    script.answerText(U("Zenon"));
+    EXPECT_THROW(w.findContractor(), std::exception);
+
+    script.answerIndex(0);
+    w.copyProvisions();
+    EXPECT_EQ(Child<QPlainTextEdit>(w, "mPostanowienia")->toPlainText(), U("Wykonawca zachowa poufność."));
+
+    contractors->setCurrentIndex(-1);
+    Child<QLineEdit>(w, "eImieNazwisko")->setText(U("Piotr Nowy"));
+    script.clear();
+    script.answer(qel::mrOk);
+    w.applyContractor();
+    EXPECT_TRUE(script.asked()[0].text.startsWith(U("Nie zaznaczyłeś na liście żadnego kontrahenta.")));
+    ASSERT_EQ(Kontrahenci().Count(), 4);
+    EXPECT_EQ(dynamic_cast<tQelItem*>(Kontrahenci().Get(3))->dane[TDane::ImieNazwisko], U("Piotr Nowy"));
+    EXPECT_EQ(contractors->currentIndex(), 3);
+}
+
 TEST_F(ContractWindowsTest, TheSettlementFieldsFollowEveryChange)
 {
     TeNowaUmowa w;
