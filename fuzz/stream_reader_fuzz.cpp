@@ -2,6 +2,7 @@
 // end in EqelException; nothing else (no crash, no hang, no huge allocation).
 
 #include "contacts/contact_item.h"
+#include "contracts/contract.h"
 #include "core/generic_items.h"
 #include "journal/journal_item.h"
 #include "reference/reference_records.h"
@@ -16,6 +17,7 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
         RegisterContactClasses();
         RegisterReferenceClasses();
         RegisterJournalClasses();
+        RegisterContractClasses();
         return true;
     }();
     (void)registered;

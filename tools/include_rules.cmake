@@ -3,8 +3,15 @@
 # of its folder, "windows/x.h" from contacts/ reaches a library of a higher tier.
 # Either would get past the include folders each library is given, so the tiers
 # would no longer be enforced. Run with -DROOT=<source folder>.
-set(folders app bench calc care chart contacts contracts controls core dialogs fuzz journal markup platform print rates reference
-            tests text tools widgets)
+# Every top folder but the build folders and hidden ones, so a new subsystem is
+# checked from its first file.
+file(GLOB children LIST_DIRECTORIES true RELATIVE ${ROOT} ${ROOT}/*)
+set(folders "")
+foreach(child IN LISTS children)
+  if(IS_DIRECTORY ${ROOT}/${child} AND NOT child MATCHES "^(build|\\.)")
+    list(APPEND folders ${child})
+  endif()
+endforeach()
 set(found "")
 foreach(folder IN LISTS folders)
   file(GLOB_RECURSE sources ${ROOT}/${folder}/*.cpp ${ROOT}/${folder}/*.h)
