@@ -55,6 +55,28 @@ void SmallCopySettings::Save() const
     qel::WriteSettingInt(Section(), QStringLiteral("Kasuj małe kopie po dniach"), deleteAfterDays);
 }
 
+BigCopySettings BigCopySettings::Load()
+{
+    BigCopySettings s;
+    s.make = ReadFlag(QStringLiteral("Wykonuj duże kopie"), s.make);
+    s.deleteOld = ReadFlag(QStringLiteral("Kasuj duże kopie automatycznie"), s.deleteOld);
+    s.askBeforeDelete = ReadFlag(QStringLiteral("Kasuj duże kopie zapytaj"), s.askBeforeDelete);
+    s.everyDays = qel::ReadSettingInt(Section(), QStringLiteral("Duże kopie co dni"), s.everyDays);
+    s.deleteAfterDays = qel::ReadSettingInt(Section(), QStringLiteral("Kasuj duże kopie po dniach"), s.deleteAfterDays);
+    s.folder = qel::ReadSetting(Section(), QStringLiteral("Ścieżka kopii zapasowych"));
+    return s;
+}
+
+void BigCopySettings::Save() const
+{
+    WriteFlag(QStringLiteral("Wykonuj duże kopie"), make);
+    WriteFlag(QStringLiteral("Kasuj duże kopie automatycznie"), deleteOld);
+    WriteFlag(QStringLiteral("Kasuj duże kopie zapytaj"), askBeforeDelete);
+    qel::WriteSettingInt(Section(), QStringLiteral("Duże kopie co dni"), everyDays);
+    qel::WriteSettingInt(Section(), QStringLiteral("Kasuj duże kopie po dniach"), deleteAfterDays);
+    qel::WriteSetting(Section(), QStringLiteral("Ścieżka kopii zapasowych"), folder);
+}
+
 QString SmallCopyName(const QString& path)
 {
     const QFileInfo info(path);
@@ -125,4 +147,24 @@ bool MakeSmallCopy(const QString& path, bool move, bool cleanUp, QString* error)
     if (cleanUp && settings.deleteOld)
         DeleteOldCopies(path, copy, settings.deleteAfterDays);
     return true;
+}
+
+QString ReplacementCopyName(const QString& path)
+{
+    const QFileInfo info(path);
+    return info.dir().filePath(QStringLiteral("Kopia ") + info.fileName());
+}
+
+QString MakeReplacementCopy(const QString& path, QString* error)
+{
+    if (!QFileInfo(path).isFile())
+        return QString();
+    const QString copy = ReplacementCopyName(path);
+    QString reason;
+    if (!qel::CopyFileAtomically(path, copy, &reason)) {
+        if (error)
+            *error = reason;
+        return QString();
+    }
+    return copy;
 }

@@ -17,6 +17,20 @@ struct SmallCopySettings {
     void Save() const;
 };
 
+// The settings of the big copies in the same key. Only "Wykonuj duże kopie"
+// and the folder drive this program; the rest is kept for the family.
+struct BigCopySettings {
+    bool make = true;             // "Wykonuj duże kopie"
+    bool deleteOld = false;       // "Kasuj duże kopie automatycznie"
+    bool askBeforeDelete = true;  // "Kasuj duże kopie zapytaj"
+    int everyDays = 14;           // "Duże kopie co dni"
+    int deleteAfterDays = 21;     // "Kasuj duże kopie po dniach"
+    QString folder;               // "Ścieżka kopii zapasowych", as stored
+
+    static BigCopySettings Load();
+    void Save() const;
+};
+
 // "folder/Kopia 259 Faktury.dat" for Faktury.dat on 21 August 2002.
 QString SmallCopyName(const QString& path);
 
@@ -27,3 +41,10 @@ QString SmallCopyName(const QString& path);
 // deletes the old small copies of that file. True when the copy was made; when
 // one was wanted and could not be made, error (if given) says why.
 bool MakeSmallCopy(const QString& path, bool move, bool cleanUp, QString* error = nullptr);
+
+// "folder/Kopia kursy.asp" for "folder/kursy.asp".
+QString ReplacementCopyName(const QString& path);
+// Before a download replaces a file: the file copied to "Kopia " + its name
+// beside it, replacing an older such copy. Returns the copy's path; empty when
+// the file does not exist or the copy failed (error, if given, says why).
+QString MakeReplacementCopy(const QString& path, QString* error = nullptr);

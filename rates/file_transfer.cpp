@@ -1,5 +1,6 @@
 #include "rates/file_transfer.h"
 
+#include "core/small_copies.h"
 #include "platform/atomic_file.h"
 #include "text/format.h"
 
@@ -40,20 +41,12 @@ QString ReceivedText(qint64 received, qint64 announced)
     return SafeFormat(QStringLiteral("%.3f kB"), received / 1000.0L);
 }
 
-QString BackupCopyPath(const QString& target)
-{
-    const QFileInfo info(target);
-    return info.dir().filePath(QStringLiteral("Kopia ") + info.fileName());
-}
-
 QString StoreReceivedFile(const QString& target, const QByteArray& body)
 {
     if (body.isEmpty())
         return QStringLiteral("Serwer nie przysłał żadnych danych. Spróbuj ponownie później.");
     if (QFileInfo::exists(target)) {
-        QFile old(target);
-        const bool copied = old.open(QIODevice::ReadOnly) && qel::WriteFileAtomically(BackupCopyPath(target), old.readAll());
-        if (!copied)
+        if (MakeReplacementCopy(target).isEmpty())
             return QStringLiteral("Nie udało się wykonać kopii zapasowej pliku ") + target +
                    QStringLiteral("\r\nAktualizacja przerwana!");
     }

@@ -31,9 +31,6 @@ inline constexpr qint64 kTransferCancelled = -2000000000;
 // «12,345 kB z 40,000 kB»; «12,345 kB» when the server announced no length.
 QString ReceivedText(qint64 received, qint64 announced);
 
-// "folder/Kopia kursy.asp" for "folder/kursy.asp".
-QString BackupCopyPath(const QString& target);
-
 // Keeps the previous file as its backup copy and writes the body in its place.
 // Empty on success, otherwise the message that says what failed (nothing is
 // replaced then).

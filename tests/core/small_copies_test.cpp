@@ -59,6 +59,44 @@ TEST_F(SmallCopies, SettingsDefaultsAndStoredForm)
     }
 }
 
+TEST_F(SmallCopies, BigCopySettingsDefaultsAndStoredForm)
+{
+    const BigCopySettings defaults = BigCopySettings::Load();
+    EXPECT_TRUE(defaults.make);
+    EXPECT_FALSE(defaults.deleteOld);
+    EXPECT_TRUE(defaults.askBeforeDelete);
+    EXPECT_EQ(defaults.everyDays, 14);
+    EXPECT_EQ(defaults.deleteAfterDays, 21);
+    EXPECT_TRUE(defaults.folder.isEmpty());
+    const BigCopySettings changed{false, false, false, 7, 30, QStringLiteral("C:\\Kopie\\")};
+    changed.Save();
+    const QString section = QStringLiteral("Kopie zapasowe");
+    EXPECT_EQ(qel::ReadSetting(section, QStringLiteral("Kasuj duże kopie automatycznie")), QStringLiteral("NIE"));
+    EXPECT_EQ(qel::ReadSetting(section, QStringLiteral("Kasuj duże kopie zapytaj")), QStringLiteral("NIE"));
+    const BigCopySettings back = BigCopySettings::Load();
+    EXPECT_FALSE(back.make);
+    EXPECT_FALSE(back.askBeforeDelete);
+    EXPECT_EQ(back.everyDays, 7);
+    EXPECT_EQ(back.deleteAfterDays, 30);
+    EXPECT_EQ(back.folder, QStringLiteral("C:\\Kopie\\"));
+}
+
+TEST_F(SmallCopies, ReplacementCopyBesideTheFile)
+{
+    EXPECT_TRUE(MakeReplacementCopy(file).isEmpty());  // nothing to copy yet
+    ASSERT_TRUE(WriteFileBytes(file, "nowe"));
+    ASSERT_TRUE(WriteFileBytes(folder + QStringLiteral("/Kopia Faktury.dat"), "starsza kopia"));
+    EXPECT_EQ(MakeReplacementCopy(file), folder + QStringLiteral("/Kopia Faktury.dat"));
+    EXPECT_EQ(ReadFileBytes(folder + QStringLiteral("/Kopia Faktury.dat")), "nowe");
+
+    qel::SimulateWriteFailure(ENOSPC);
+    QString error;
+    EXPECT_TRUE(MakeReplacementCopy(file, &error).isEmpty());
+    qel::SimulateWriteFailure(0);
+    EXPECT_EQ(error, QStringLiteral("brak miejsca na dysku"));
+    EXPECT_EQ(ReadFileBytes(folder + QStringLiteral("/Kopia Faktury.dat")), "nowe");
+}
+
 TEST_F(SmallCopies, SaveMakesTheCopyOfThePreviousFileFirst)
 {
     tQelList list;

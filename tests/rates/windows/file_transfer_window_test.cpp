@@ -4,6 +4,7 @@
 #include "core/database.h"
 #include "core/messages.h"
 #include "core/settings.h"
+#include "core/small_copies.h"
 #include "local_http_server.h"
 #include "rates/file_transfer.h"
 #include "rates/rate_download.h"
@@ -95,7 +96,7 @@ TEST_F(TransferTest, JsonTableIsFetchedStoredAndAnnounced)
     EXPECT_EQ(messages(), QStringList{QStringLiteral("Pobrałem kursy walut z ") + server.url(kTable) +
                                       QStringLiteral(".|Tabela nr 238/A/NBP/2020 z dnia 2020-12-07")});
     EXPECT_EQ(ReadFileBytes(page()), Fixture("tabela_a.json"));
-    EXPECT_EQ(ReadFileBytes(BackupCopyPath(page())), "poprzednia");
+    EXPECT_EQ(ReadFileBytes(ReplacementCopyName(page())), "poprzednia");
     ASSERT_EQ(server.requests().size(), 1);
     EXPECT_EQ(server.requests()[0].line, "GET /api/exchangerates/tables/A/?format=json HTTP/1.1");
     EXPECT_EQ(prompts.asked()[0].kind, qel::Prompt::Kind::Window);
@@ -139,7 +140,7 @@ TEST_P(TransferFailureTest, ReplacesNothingAndSaysWhy)
     EXPECT_EQ(counter, kTransferCancelled);
     EXPECT_EQ(messages(), QStringList());
     EXPECT_EQ(ReadFileBytes(page()), "poprzednia");
-    EXPECT_FALSE(QFileInfo::exists(BackupCopyPath(page())));
+    EXPECT_FALSE(QFileInfo::exists(ReplacementCopyName(page())));
     EXPECT_EQ(Units(kUsd), 40543);
     EXPECT_EQ(LatestTableDate(), 0);
     EXPECT_FALSE(QFileInfo::exists(RateStorePath()));
