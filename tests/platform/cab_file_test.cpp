@@ -14,17 +14,6 @@ using qel::TCABFile;
 
 namespace {
 
-// Bytes that MSZIP cannot squeeze much, from a fixed seed.
-QByteArray Noise(qsizetype size, quint32 seed)
-{
-    QByteArray bytes(size, Qt::Uninitialized);
-    for (char& c : bytes) {
-        seed = seed * 1664525u + 1013904223u;
-        c = char(seed >> 24);
-    }
-    return bytes;
-}
-
 quint16 Word(const QByteArray& bytes, int offset)
 {
     return quint16(quint8(bytes[offset]) | quint8(bytes[offset + 1]) << 8);
@@ -48,7 +37,7 @@ class WrittenCabinet : public ::testing::Test {
 protected:
     void SetUp() override
     {
-        contents_ = {{QStringLiteral("Kontrahenci.dat"), Noise(1200000, 1)},
+        contents_ = {{QStringLiteral("Kontrahenci.dat"), IncompressibleBytes(1200000, 1)},
                      {QStringLiteral("qel.ini"), QByteArray("[Ogólne]\r\nA=1\r\n")},
                      {QStringLiteral("Dziennik.dat"), QByteArray(300000, 'x')}};
         TCABFile cab;
@@ -239,7 +228,7 @@ TEST_F(WrittenCabinet, DamagedOrForeignFilesSayWhy)
 TEST(CabFile, ReadsACabinetOfGcab)
 {
     ScratchHome home;
-    const QByteArray big = Noise(1000000, 7);
+    const QByteArray big = IncompressibleBytes(1000000, 7);
     ASSERT_TRUE(WriteFileBytes(home.file(QStringLiteral("we/Faktury.dat")), big));
     ASSERT_TRUE(WriteFileBytes(home.file(QStringLiteral("we/qel.ini")), "[A]\r\n"));
     const QString archive = home.file(QStringLiteral("gcab.cab"));

@@ -46,3 +46,13 @@ bool GcabCreate(const QString& archive, const QStringList& files)
                                                    QStringLiteral("--nopath"), archive} + files)
         .has_value();
 }
+
+QByteArray IncompressibleBytes(qsizetype size, quint32 seed)
+{
+    QByteArray bytes(size, Qt::Uninitialized);
+    for (char& c : bytes) {
+        seed = seed * 1664525u + 1013904223u;
+        c = char(seed >> 24);
+    }
+    return bytes;
+}

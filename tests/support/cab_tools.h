@@ -13,3 +13,5 @@ QStringList CabextractNames(const QString& archive);
 QByteArray CabextractEntry(const QString& archive, const QString& member);
 // Makes an MSZIP cabinet of the files under their bare names.
 bool GcabCreate(const QString& archive, const QStringList& files);
+// Bytes that MSZIP cannot squeeze much, the same for the same seed.
+QByteArray IncompressibleBytes(qsizetype size, quint32 seed);
