@@ -71,6 +71,29 @@ QStringList BigCopyFiles(const QString& applicationName, const QString& extraFil
     return files;
 }
 
+// Takes the entry out beside the target under the archive's name, then
+// renames it over the target: the target is replaced only by a whole file.
+bool TakeOut(qel::TCABFile& cab, const QString& name, const QString& target)
+{
+    const QString folder = QFileInfo(target).absolutePath();
+    if (!qel::MakeFolder(folder) || !qel::RepairFileAttributes(target))
+        return false;
+    QTemporaryDir scratch(QDir(folder).filePath(QStringLiteral(".kopia-XXXXXX")));
+    if (!scratch.isValid())
+        return false;
+    cab.TargetPath = scratch.path();
+    if (!cab.Extract(name))
+        return false;
+    QString stored = name;
+    for (const qel::TCABFileEntry& entry : cab.CABFileContents)
+        if (entry.path.compare(name, Qt::CaseInsensitive) == 0) {
+            stored = entry.path;
+            break;
+        }
+    const QString extracted = QDir(scratch.path()).filePath(stored);
+    return std::rename(QFile::encodeName(extracted).constData(), QFile::encodeName(target).constData()) == 0;
+}
+
 }  // namespace
 
 QString BackupFolder()
@@ -186,31 +209,94 @@ bool ExtractFromBackup(const QString& archive, const QString& name, const QStrin
         RaiseError(QStringLiteral("Nie znalazłem pliku ") + name + QStringLiteral("\r\nw archiwum \r\n") + archive
                    + (cab.LastError().isEmpty() ? QString() : QStringLiteral("\r\n") + cab.LastError()));
     }
-    // Taken out beside the target under the archive's name, then renamed over
-    // it: the target is replaced only by a whole file.
-    const QString folder = QFileInfo(target).absolutePath();
-    bool taken = qel::MakeFolder(folder) && qel::RepairFileAttributes(target);
-    QTemporaryDir scratch(QDir(folder).filePath(QStringLiteral(".kopia-XXXXXX")));
-    if (taken && scratch.isValid()) {
-        cab.TargetPath = scratch.path();
-        taken = cab.Extract(name);
-        QString stored = name;
-        for (const qel::TCABFileEntry& entry : cab.CABFileContents)
-            if (entry.path.compare(name, Qt::CaseInsensitive) == 0) {
-                stored = entry.path;
-                break;
-            }
-        const QString extracted = QDir(scratch.path()).filePath(stored);
-        taken = taken
-                && std::rename(QFile::encodeName(extracted).constData(), QFile::encodeName(target).constData()) == 0;
-    } else {
-        taken = false;
-    }
-    if (!taken) {
+    if (!TakeOut(cab, name, target)) {
         ShowMessage(QStringLiteral("Nie udało się odtworzyć pliku!\r\n")
                     + (cab.LastError().isEmpty() ? target : cab.LastError()));
         return false;
     }
     ShowMessage(QStringLiteral("Plik wypakowano pomyślnie, rozmiar: ") + SizeInWords(QFileInfo(target).size()));
+    return true;
+}
+
+QStringList BackupListItems(const QString& folder)
+{
+    QStringList items;
+    for (const char* pattern : {"*qelKopia*.cab", "*qelKopia*.qel"}) {
+        const QFileInfoList files = QDir(folder).entryInfoList({QString::fromLatin1(pattern)}, QDir::Files, QDir::Name);
+        for (const QFileInfo& file : files) {
+            const QString path = file.absoluteFilePath();
+            items << QStringLiteral("%1<br><b>%2, %3</b><z>%4</z> <a href=\"%5\">Odtwórz z tej kopii</a>")
+                         .arg(path, RelativeDayPhrase(qel::ToDateTime(file.lastModified())), SizeInWords(file.size()),
+                              path, path);
+        }
+    }
+    return items;
+}
+
+QString ShortSize(qint64 bytes)
+{
+    if (bytes <= 1024)
+        return SafeFormat(QStringLiteral("%d B"), bytes);
+    if (bytes <= 1048576)
+        return SafeFormat(QStringLiteral("%.1f kB"), bytes / 1024.0);
+    if (bytes <= 1073741824)
+        return SafeFormat(QStringLiteral("%.1f MB"), bytes / 1048576.0);
+    return SafeFormat(QStringLiteral("%.1f GB"), bytes / 1073741824.0);
+}
+
+QString RestoreTarget(const QString& name)
+{
+    for (int index = 0; index < qel::kDatabaseCount; ++index) {
+        const QString cached = qel::CachedDatabasePath(index);
+        const QString path = cached.isEmpty() ? qel::ResolveDatabaseLocation(index, QString(), false) : cached;
+        if (QFileInfo(path).fileName().compare(name, Qt::CaseInsensitive) == 0)
+            return path;
+    }
+    for (const QString& file : {qel::QelIniPath(), qel::NipExceptionsFile(), qel::InterestTableFile()})
+        if (name.endsWith(QFileInfo(file).fileName(), Qt::CaseInsensitive))
+            return file;
+    return QString();
+}
+
+QList<RestoreEntry> RestoreEntries(const QString& archive)
+{
+    if (!QFileInfo(archive).isFile())
+        RaiseError(QStringLiteral("Plik nie istnieje!\r\n") + archive);
+    qel::TCABFile cab;
+    cab.CABFile = archive;
+    if (!cab.List())
+        RaiseError(cab.LastError());
+    QList<RestoreEntry> entries;
+    for (const qel::TCABFileEntry& entry : cab.CABFileContents) {
+        RestoreEntry item;
+        item.name = entry.path;
+        item.target = RestoreTarget(entry.path);
+        item.markup = QStringLiteral("<z>%1|%2</z> <b>%3</b>  (%4) %5 - %6<br>jako: <a href=\"%7|%8\">%9</a>")
+                          .arg(item.name, item.target, item.name, qel::FileIdentifier(item.name),
+                               PolishFormatDateTime(QStringLiteral("d mmmmm yyyy, h:mm"), qel::ToDateTime(entry.date)),
+                               ShortSize(entry.size), item.name, item.target, item.target);
+        entries << item;
+    }
+    return entries;
+}
+
+bool RestoreFromBackup(const QString& archive, const QString& name, const QString& target)
+{
+    qel::TCABFile cab;
+    cab.CABFile = archive;
+    if (!cab.List() || !cab.Contains(name))
+        RaiseError(QStringLiteral("Nie znalazłem pliku w archiwum!\r\n") + name);
+    if (target.isEmpty())
+        RaiseError(QStringLiteral("Nie podano lokalizacji docelowej!"));
+    if (!ShowGuardedQuestion(QStringLiteral("?Czy odtworzyć plik z kopii zapasowej? Aktualna zawartość tego pliku "
+                                            "zostanie utracona!\r\n")
+                             + name + QStringLiteral("\r\n   jako    \r\n") + target))
+        return false;
+    // The entry always lands under the target's name, so the restored file is
+    // the one the databases read.
+    if (!TakeOut(cab, name, target))
+        RaiseError(QStringLiteral("Nie udało się odtworzyć pliku!\r\n")
+                   + (cab.LastError().isEmpty() ? target : cab.LastError()));
+    ShowMessage(QStringLiteral("Plik odtworzono pomyślnie."));
     return true;
 }

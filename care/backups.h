@@ -1,6 +1,8 @@
 #pragma once
 
+#include <QList>
 #include <QString>
+#include <QStringList>
 
 // The big copies: one cabinet holding the user databases and the shared
 // settings files, written into the backup folder on demand, and single files
@@ -32,3 +34,31 @@ QString SizeInWords(qint64 bytes);
 // existing target is replaced. Raises the error for a missing archive, name
 // or target, and for a name the archive lacks; true when the file was taken.
 bool ExtractFromBackup(const QString& archive, const QString& name, const QString& target);
+
+// The restore list of the backup options: one mark-up item a copy in the
+// backup folder ("*qelKopia*.cab", then "*qelKopia*.qel"), each with its link
+// "Odtwórz z tej kopii" to the copy's path.
+QStringList BackupListItems(const QString& folder);
+
+// "%d B" up to 1024 bytes, then "%.1f kB", "%.1f MB", "%.1f GB".
+QString ShortSize(qint64 bytes);
+
+// Where a file of a copy goes back to: the database whose current file has
+// that name, else the shared settings file, the NIP exceptions or the
+// interest tables when the name is theirs; empty for anything else.
+QString RestoreTarget(const QString& name);
+
+// One entry of a copy as the restore window lists it: its name, the database
+// it belongs to, date, size and the link "jako: target" ("name|target").
+struct RestoreEntry {
+    QString name;
+    QString target;
+    QString markup;
+};
+// Lists the archive; raises "Plik nie istnieje!" for a missing file.
+QList<RestoreEntry> RestoreEntries(const QString& archive);
+
+// Puts the entry `name` back as target after the user confirmed; raises the
+// error when the archive lacks it or the file cannot be restored. True when
+// restored, false when declined.
+bool RestoreFromBackup(const QString& archive, const QString& name, const QString& target);

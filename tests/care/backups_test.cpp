@@ -251,6 +251,57 @@ TEST_F(BigCopies, ExtractingSaysWhatIsWrong)
               QStringList{QStringLiteral("Kontrahenci.dat")});
 }
 
+TEST_F(BigCopies, RestoreListAndEntries)
+{
+    ASSERT_TRUE(MakeBigCopy(QString(), QString(), false, false, false));
+    const QString archive = LastBigCopy();
+    ASSERT_TRUE(WriteFileBytes(folder + QStringLiteral("/starsza_qelKopia.cab"), ReadFileBytes(archive)));
+    ASSERT_TRUE(WriteFileBytes(folder + QStringLiteral("/inny.qel"), "x"));
+    const QStringList items = BackupListItems(folder);
+    ASSERT_EQ(items.size(), 2);
+    EXPECT_TRUE(items[0].startsWith(folder + QStringLiteral("/starsza_qelKopia.cab<br><b>")));
+    EXPECT_TRUE(items[1].endsWith(QStringLiteral("</z> <a href=\"%1\">Odtwórz z tej kopii</a>").arg(archive)));
+    EXPECT_TRUE(items[1].contains(QStringLiteral(", %1</b><z>%2</z>").arg(SizeInWords(QFileInfo(archive).size()), archive)));
+
+    const QList<RestoreEntry> entries = RestoreEntries(archive);
+    const auto find = [&entries](const QString& name) {
+        for (const RestoreEntry& e : entries)
+            if (e.name == name)
+                return e;
+        return RestoreEntry{};
+    };
+    const RestoreEntry contractors = find(QStringLiteral("Kontrahenci.dat"));
+    EXPECT_EQ(contractors.target, InProgram(qel::dbContractors));
+    EXPECT_TRUE(contractors.markup.startsWith(QStringLiteral("<z>Kontrahenci.dat|%1</z> <b>Kontrahenci.dat</b>  (tts_Kontrahenci) ")
+                                                  .arg(contractors.target)));
+    EXPECT_TRUE(contractors.markup.endsWith(QStringLiteral("<br>jako: <a href=\"Kontrahenci.dat|%1\">%1</a>").arg(contractors.target)));
+    EXPECT_EQ(find(QStringLiteral("qel.ini")).target, qel::QelIniPath());
+    EXPECT_EQ(RestoreTarget(QStringLiteral("obcy.txt")), QString());
+}
+
+TEST_F(BigCopies, RestoringAFileAsItsTarget)
+{
+    const QString users = InProgram(qel::dbUsers);
+    ASSERT_TRUE(MakeBigCopy(QString(), QString(), false, false, false));
+    const QString archive = LastBigCopy();
+    SaveNames(users, {QStringLiteral("Ktoś inny")});
+    qel::ScriptedPrompts script;
+    script.answer(qel::mrCancel);
+    EXPECT_FALSE(RestoreFromBackup(archive, qel::DatabaseDefaultFileName(qel::dbUsers), users));
+    EXPECT_EQ(Names(users), QStringList{QStringLiteral("Ktoś inny")});
+    ASSERT_TRUE(RestoreFromBackup(archive, qel::DatabaseDefaultFileName(qel::dbUsers), users));
+    EXPECT_EQ(Names(users), QStringList{QStringLiteral("Nowak")});
+    ASSERT_EQ(script.asked().size(), 3);
+    EXPECT_EQ(script.asked()[1].detail, qel::DatabaseDefaultFileName(qel::dbUsers) + QStringLiteral("\r\n   jako    \r\n") + users);
+    EXPECT_EQ(script.asked()[2].text, QStringLiteral("Plik odtworzono pomyślnie."));
+    try {
+        RestoreFromBackup(archive, QStringLiteral("Faktury.dat"), users);
+        ADD_FAILURE() << "restored what the copy lacks";
+    } catch (const EQelError& error) {
+        EXPECT_EQ(error.message(), QStringLiteral("%Nie znalazłem pliku w archiwum!\r\nFaktury.dat"));
+    }
+}
+
 TEST(Backups, SizeInWords)
 {
     const struct {
@@ -265,6 +316,10 @@ TEST(Backups, SizeInWords)
     };
     for (const auto& c : cases)
         EXPECT_EQ(SizeInWords(c.bytes), QString::fromUtf8(c.text)) << c.bytes;
+    EXPECT_EQ(ShortSize(1024), QStringLiteral("1024 B"));
+    EXPECT_EQ(ShortSize(1536), QStringLiteral("1,5 kB"));
+    EXPECT_EQ(ShortSize(3 * 1048576), QStringLiteral("3,0 MB"));
+    EXPECT_EQ(ShortSize(2LL * 1073741824), QStringLiteral("2,0 GB"));
 }
 
 // Runs only as a child of the test below: makes big copies until it is killed.
