@@ -6,6 +6,7 @@
 #include "calc/windows/income_tax_window.h"
 #include "calc/windows/late_payment_window.h"
 #include "calc/windows/loan_window.h"
+#include "care/windows/backups_window.h"
 #include "care/windows/technical_contact_window.h"
 #include "contacts/contact_databases.h"
 #include "contacts/contact_list.h"
@@ -241,7 +242,9 @@ const std::vector<WindowEntry>& WindowCatalog()
         {QStringLiteral("TeNoweWezwanieDozaplaty"), [](const QStringList&) { return LetterWindow<TeNoweWezwanieDozaplaty>(); }},
         {QStringLiteral("TeOProgramie"), [](const QStringList&) -> QWidget* { return new TeOProgramie; }},
         {QStringLiteral("TeOpcjeDruku"), [](const QStringList&) -> QWidget* { return new TeOpcjeDruku; }},
+        {QStringLiteral("TeOpcjeKopiiZapasowych"), [](const QStringList& a) -> QWidget* { return new TeOpcjeKopiiZapasowych(a.value(0).toInt()); }},
         {QStringLiteral("TeOpcjeNumeracji"), [](const QStringList&) -> QWidget* { return new TeOpcjeNumeracji; }},
+        {QStringLiteral("TeQelCabRozpakuj"), [](const QStringList& a) -> QWidget* { return new TeQelCabRozpakuj(a.value(0)); }},
         {QStringLiteral("TeQelInputBox"), [](const QStringList& a) { return InputBox(a); }},
         {QStringLiteral("TeQelMessageListBox"), [](const QStringList& a) { return MessageListBox(a); }},
         {QStringLiteral("TeQelPrinterDialog"), [](const QStringList& a) -> QWidget* { return new TeQelPrinterDialog(a.value(0, QStringLiteral("Wydruk z programu"))); }},
