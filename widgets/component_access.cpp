@@ -10,6 +10,7 @@
 #include <QGroupBox>
 #include <QLabel>
 #include <QLineEdit>
+#include <QListWidget>
 #include <QMetaMethod>
 #include <QMetaProperty>
 #include <QPlainTextEdit>
@@ -257,6 +258,18 @@ QString ComponentText(const QObject* o)
         return text->toPlainText();
     if (auto* action = qobject_cast<const QAction*>(o))
         return action->text();
+    if (auto* list = qobject_cast<const QListWidget*>(o)) {
+        // A check list: its items one a line, ticked ones marked.
+        QStringList items;
+        for (int row = 0; row < list->count(); ++row) {
+            const QListWidgetItem* item = list->item(row);
+            const bool checkable = item->flags() & Qt::ItemIsUserCheckable;
+            items << (checkable ? (item->checkState() == Qt::Checked ? QStringLiteral("[x] ") : QStringLiteral("[ ] "))
+                                : QString())
+                         + item->text();
+        }
+        return items.join(u'\n');
+    }
     return QString();
 }
 

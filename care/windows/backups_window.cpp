@@ -65,8 +65,7 @@ void Choice(QVBoxLayout* layout, QRadioButton*& radio, const QString& name, cons
             const QString& smallPrint, QWidget* parent)
 {
     radio = new QRadioButton(parent);
-    layout->addLayout(MarkupRadioRow(radio, name, caption + QStringLiteral("<br><z>") + smallPrint + QStringLiteral("</z>"),
-                                     parent));
+    layout->addLayout(MarkupRadioRow(radio, name, caption + QStringLiteral("<br>") + smallPrint, parent));
 }
 
 }  // namespace
@@ -117,9 +116,10 @@ TeOpcjeKopiiZapasowych::TeOpcjeKopiiZapasowych(int page, QWidget* parent) : QDia
     connect(bPokaz, &QPushButton::clicked, this,
             [this] { qel::OpenOnDesktop(QUrl::fromLocalFile(eFolder->text()).toString()); });
     folderRow->addWidget(bLokalizacja);
-    folderRow->addWidget(eFolder, 1);
+    folderRow->addStretch();
     folderRow->addWidget(bPokaz);
     l->addLayout(folderRow);
+    l->addWidget(eFolder);
     cbDuzeKopie = new QCheckBox(duze);
     cbDuzeKopie->setObjectName(QStringLiteral("cbDuzeKopie"));
     cbDuzeKopie->setText(MarkupToPlain(QStringLiteral("wykonuj <b>duże kopie</b> zapasowe"), false));
@@ -159,6 +159,7 @@ TeOpcjeKopiiZapasowych::TeOpcjeKopiiZapasowych(int page, QWidget* parent) : QDia
     l->addWidget(lbDostepne);
     lbKopie = new TqelHTMSimplelistbox(odtwarzanie);
     lbKopie->setObjectName(QStringLiteral("lbKopie"));
+    lbKopie->setUrlColor(Qt::blue);
     connect(lbKopie, &TqelHTMSimplelistbox::anchorClick, this, [this](int, const QString& link) { restoreFrom(link); });
     l->addWidget(lbKopie, 1);
     cbKopiaPrzed = new QCheckBox(QStringLiteral("przed próbą odtworzenia zrób kopię aktualnie istniejących danych"),
