@@ -122,6 +122,12 @@ TEST(Launcher, FunctionsOpenTheirWindowsOrTheNotice)
     EXPECT_EQ(script.asked()[0].text, QStringLiteral("TeKalkulatorPodatkowy"));
 
     script.clear();
+    ASSERT_TRUE(ClickComponent(&w, QStringLiteral("Opcjekopiizapasowych1")));
+    ASSERT_EQ(script.asked().size(), 1);
+    EXPECT_EQ(script.asked()[0].kind, qel::Prompt::Kind::Window);
+    EXPECT_EQ(script.asked()[0].text, QStringLiteral("TeOpcjeKopiiZapasowych"));
+
+    script.clear();
     ASSERT_TRUE(ClickComponent(&w, QStringLiteral("Zamwnaszeprogramy1")));
     ASSERT_EQ(script.asked().size(), 1);
     EXPECT_EQ(script.asked()[0].kind, qel::Prompt::Kind::Message);

@@ -398,6 +398,17 @@ TEST_F(StartupTest, BatchSwitchesGoInTheirOrder)
         EXPECT_NE(p.kind, qel::Prompt::Kind::Window);
 }
 
+TEST_F(StartupTest, BackupSwitchOpensTheBackupOptions)
+{
+    qel::ScriptedPrompts script;
+    StartupResult r = RunStartup({QStringLiteral("/kopiezapasowe")});
+    EXPECT_FALSE(r.showLauncher);
+    bool opened = false;
+    for (const qel::Prompt& p : script.asked())
+        opened = opened || (p.kind == qel::Prompt::Kind::Window && p.text == QStringLiteral("TeOpcjeKopiiZapasowych"));
+    EXPECT_TRUE(opened);
+}
+
 TEST(OrderlyEnd, CopyLogIsPutAsideWithTheTime)
 {
     ScratchHome home("2002-12-21T15:30:00");

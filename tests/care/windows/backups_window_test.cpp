@@ -94,3 +94,30 @@ TEST_F(BackupWindows, RestoringTickedFilesEndsTheProgram)
         list->item(row)->setCheckState(Qt::Unchecked);
     EXPECT_THROW(w.restoreTicked(), EQelError);
 }
+
+// "Odtwórz z tej kopii": the present data are copied first, the chosen file
+// restored in the restore window, and the program ends.
+TEST_F(BackupWindows, RestoreFromTheListCopiesFirst)
+{
+    const QString users = QDir(qel::ProgramFolder()).filePath(qel::DatabaseDefaultFileName(qel::dbUsers));
+    ASSERT_TRUE(MakeBigCopy(QString(), QString(), false, false, false));
+    const QString archive = LastBigCopy();
+    ASSERT_TRUE(WriteFileBytes(users, "zmienione"));
+    TeOpcjeKopiiZapasowych w(TeOpcjeKopiiZapasowych::pgOdtwarzanie);
+    qel::ScriptedPrompts script;
+    script.answer(qel::mrOk).answer(qel::mrOk);
+    qel::Reply restore;
+    restore.act = [](QDialog& dialog) {
+        auto& window = dynamic_cast<TeQelCabRozpakuj&>(dialog);
+        auto* list = window.findChild<QListWidget*>(QStringLiteral("clPliki"));
+        for (int row = 0; row < list->count(); ++row)
+            if (list->item(row)->text().startsWith(qel::DatabaseDefaultFileName(qel::dbUsers)))
+                window.restoreOne(row);
+    };
+    script.answer(restore);
+    w.restoreFrom(archive);
+    EXPECT_EQ(ReadFileBytes(users), "dane");
+    EXPECT_EQ(ended, 1);
+    EXPECT_EQ(QDir(folder).entryList({QStringLiteral("*.qel")}, QDir::Files).size(), 2);  // the copy made first
+    EXPECT_EQ(script.asked().back().text, QStringLiteral("?Aby zachować integralność danych, zamknę teraz program."));
+}
