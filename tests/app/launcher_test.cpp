@@ -5,6 +5,7 @@
 #include "app/window_catalog.h"
 #include "app/windows/about_window.h"
 #include "app/windows/launcher_window.h"
+#include "cab_tools.h"
 #include "care/technical_contact.h"
 #include "contacts/contact_databases.h"
 #include "contacts/contact_item.h"
@@ -13,6 +14,7 @@
 #include "core/qel_object.h"
 #include "core/session.h"
 #include "core/settings.h"
+#include "core/small_copies.h"
 #include "dialogs/warning_dialog.h"
 #include "dialogs/window_placement.h"
 #include "journal/journal_databases.h"
@@ -550,6 +552,28 @@ QRect DumpedGeometry(const QString& dump)
 }
 
 }  // namespace
+
+TEST(Probe, BackupCopiesAndTheirEntriesAreListed)
+{
+    ScratchHome home("2002-12-21T15:30:00");
+    const QString file = QDir(qel::ProgramFolder()).filePath(QStringLiteral("Kontrahenci.dat"));
+    ASSERT_TRUE(WriteFileBytes(file, "dane"));
+    const QString folder = home.file(QStringLiteral("kopie"));
+    const QString archive = folder + QStringLiteral("/qelKopiaZapasowa_20021220_100000.qel");
+    ASSERT_TRUE(qel::MakeFolder(folder));
+    ASSERT_TRUE(GcabCreate(archive, {file}));
+    BigCopySettings settings;
+    settings.folder = qel::StoredPath(folder);
+    settings.Save();
+
+    const QString options = RunProbe({QStringLiteral("TeOpcjeKopiiZapasowych"), QStringLiteral("--arg"), QStringLiteral("2"),
+                                      QStringLiteral("--dump")});
+    EXPECT_TRUE(options.contains(QStringLiteral("\nlbKopie\t") + archive + QStringLiteral("\\n"))) << options.toStdString();
+    const QString entries = RunProbe({QStringLiteral("TeQelCabRozpakuj"), QStringLiteral("--arg"), archive, QStringLiteral("--dump")});
+    EXPECT_TRUE(entries.contains(QStringLiteral("\nclPliki\t[x] Kontrahenci.dat (tts_Kontrahenci) ")))
+        << entries.toStdString();
+    EXPECT_TRUE(entries.contains(QStringLiteral("\\njako: ") + file + u'\n')) << entries.toStdString();
+}
 
 TEST(Probe, WindowsOpenCentredOnTheProbesScreen)
 {
