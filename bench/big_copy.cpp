@@ -33,6 +33,17 @@ void Gcab(const QStringList& arguments)
     gcab.waitForFinished(-1);
 }
 
+// The copy of both databases, as the big copy lists them.
+void PrepareCopy(qel::TCABFile& cab)
+{
+    cab.CABFile = g_home + QStringLiteral("/kopia.qel");
+    for (const QString& file : g_files) {
+        qel::TCABFileEntry entry;
+        entry.path = file;
+        cab.CABFileContents.append(entry);
+    }
+}
+
 void SetRatio(benchmark::State& state, double ours, double gcab)
 {
     const auto n = static_cast<double>(state.iterations());
@@ -44,12 +55,7 @@ void SetRatio(benchmark::State& state, double ours, double gcab)
 void BM_BigCopyAgainstGcab(benchmark::State& state)
 {
     qel::TCABFile cab;
-    cab.CABFile = g_home + QStringLiteral("/kopia.qel");
-    for (const QString& file : g_files) {
-        qel::TCABFileEntry entry;
-        entry.path = file;
-        cab.CABFileContents.append(entry);
-    }
+    PrepareCopy(cab);
     double ours = 0;
     double gcab = 0;
     for (auto _ : state) {
@@ -98,12 +104,7 @@ int main(int argc, char** argv)
         list.SaveToFile(g_files[0], false);
         QFile::copy(g_files[0], g_files[1]);
         qel::TCABFile cab;
-        cab.CABFile = home + QStringLiteral("/kopia.qel");
-        for (const QString& file : g_files) {
-            qel::TCABFileEntry entry;
-            entry.path = file;
-            cab.CABFileContents.append(entry);
-        }
+        PrepareCopy(cab);
         cab.Write();
         Gcab(QStringList{QStringLiteral("--create"), QStringLiteral("--zip"), QStringLiteral("--nopath"),
                          home + QStringLiteral("/gcab.cab")} + g_files);
