@@ -32,13 +32,14 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
                 std::abort();
             continue;
         }
-        // Of entries whose names differ only in letter case, the first is extracted.
-        qint64 size = -1;
+        // Of entries whose names differ only in letter case, the first is
+        // extracted, under its own name (names are matched as Windows does).
+        const qel::TCABFileEntry* first = nullptr;
         for (const qel::TCABFileEntry& same : cab.CABFileContents)
-            if (size < 0 && same.path.compare(entry.path, Qt::CaseInsensitive) == 0)
-                size = same.size;
-        const QFileInfo file(QDir(target).filePath(entry.path));
-        if (!file.isFile() || file.size() != size || file.absolutePath() != QFileInfo(target).absoluteFilePath())
+            if (!first && same.path.compare(entry.path, Qt::CaseInsensitive) == 0)
+                first = &same;
+        const QFileInfo file(QDir(target).filePath(first->path));
+        if (!file.isFile() || file.size() != first->size || file.absolutePath() != QFileInfo(target).absoluteFilePath())
             std::abort();
     }
     // Only the archive and the target folder in the scratch folder.

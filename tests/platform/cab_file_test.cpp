@@ -247,6 +247,26 @@ TEST(CabFile, ReadsACabinetOfGcab)
     EXPECT_EQ(ReadFileBytes(home.file(QStringLiteral("wy/qel.ini"))), "[A]\r\n");
 }
 
+// Names are matched as Windows matches them: of two entries differing only in
+// letter case, either name gives the first, written under its own name.
+TEST(CabFile, NamesDifferingInCaseGiveTheFirstUnderItsOwnName)
+{
+    ScratchHome home;
+    ASSERT_TRUE(WriteFileBytes(home.file(QStringLiteral("a/Dane.dat")), "pierwszy"));
+    ASSERT_TRUE(WriteFileBytes(home.file(QStringLiteral("b/DANE.DAT")), "drugi"));
+    const QString archive = home.file(QStringLiteral("gcab.cab"));
+    ASSERT_TRUE(GcabCreate(archive, {home.file(QStringLiteral("a/Dane.dat")), home.file(QStringLiteral("b/DANE.DAT"))}));
+
+    TCABFile cab;
+    cab.CABFile = archive;
+    cab.TargetPath = home.file(QStringLiteral("wy"));
+    ASSERT_TRUE(cab.List());
+    ASSERT_EQ(cab.CABFileContents.size(), 2);
+    ASSERT_TRUE(cab.Extract(QStringLiteral("DANE.DAT"))) << qPrintable(cab.LastError());
+    EXPECT_EQ(ReadFileBytes(home.file(QStringLiteral("wy/Dane.dat"))), "pierwszy");
+    EXPECT_FALSE(QFileInfo::exists(home.file(QStringLiteral("wy/DANE.DAT"))));
+}
+
 TEST(CabFile, ErrorTextsOfTheWriter)
 {
     const struct {
