@@ -705,10 +705,9 @@ bool tQelList::WriteToFile(const QString& pathGiven, bool makeBackup)
 
     const QFileInfo before(path);
     // The stamps remembered belong to this list's own file; another path has none.
-    const FileStamp stamp = StampOf(path);
-    const bool replaced = fileStamp.exists && (stamp.device != fileStamp.device || stamp.inode != fileStamp.inode);
-    if (before.exists() && path == fileName && fileTime != 0 && fileSize != 0 &&
-        (ToDateTime(before.lastModified()) != fileTime || before.size() != fileSize || replaced)) {
+    // Another program wrote the file since this list read or wrote it: another
+    // identity (replaced), size or time.
+    if (before.exists() && path == fileName && fileStamp.exists && StampOf(path) != fileStamp) {
         const bool overwrite = ShowGuardedQuestion(
             QStringLiteral("Wykryłem próbę zapisu danych do pliku, do którego w międzyczasie zapisywała inna "
                            "aplikacja. Czy zapisać plik mimo wszystko?\r\n"

@@ -73,8 +73,9 @@ public:
     QString fileName;
     qint32 fileSize = 0;
     TDateTime fileTime = 0;
-    // The file as last read or written: a file another copy of the program
-    // replaced meanwhile has another identity even when its size and time agree.
+    // The file as last read or written, to see that another program wrote it
+    // since: a file replaced meanwhile has another identity even when its size
+    // and time agree.
     qel::FileStamp fileStamp;
     quint8 databaseIndex = 0;
     bool notLoaded = false;
