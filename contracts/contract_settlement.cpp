@@ -1,6 +1,6 @@
 #include "contracts/contract_settlement.h"
 
-#include <array>
+#include <algorithm>
 
 namespace {
 
@@ -9,32 +9,12 @@ constexpr Money Percent(std::int64_t hundredths)
     return Money::FromGrosze(hundredths);
 }
 
-// The sets, oldest first.
-const std::array<SettlementParameters, 1>& Sets()
-{
-    static const std::array<SettlementParameters, 1> sets = [] {
-        SettlementParameters y2002;
-        y2002.validFrom = 37257;  // 1 January 2002
-        y2002.kosztyProc = Percent(2000);
-        y2002.zaliczkaProc = Percent(2000);
-        y2002.emerytalneProc = Percent(1952);
-        y2002.rentoweProc = Percent(1300);
-        y2002.choroboweProc = Percent(245);
-        y2002.wypadkoweProc = Percent(203);
-        y2002.zdrowotneProc = Percent(775);
-        y2002.emerytalneUdzialW = Percent(5000);
-        y2002.rentoweUdzialW = Percent(5000);
-        y2002.amountStep = Money::FromGrosze(1);
-        y2002.dochodStep = Money::FromZloty(1);
-        y2002.zaliczkaStep = Money::FromGrosze(10);
-        return std::array<SettlementParameters, 1>{y2002};
-    }();
-    return sets;
-}
+constexpr Money kGrosz = Money::FromGrosze(1);
+constexpr Money kZloty = Money::FromZloty(1);
 
-// n / d units rounded to a whole number of steps; exact, so no real ever
-// decides a grosz.
-Money RoundRatio(__int128 n, __int128 d, Money step, Rounding rounding)
+// n / d units rounded half up to a whole number of steps, as the tax ordinance
+// rounds; exact, so no real ever decides a grosz.
+Money RoundRatio(__int128 n, __int128 d, Money step)
 {
     const __int128 den = d * step.units();
     __int128 q = n / den;
@@ -43,44 +23,32 @@ Money RoundRatio(__int128 n, __int128 d, Money step, Rounding rounding)
         --q;
         rest += den;
     }
-    const __int128 twice = rest * 2;
-    if (twice > den || (twice == den && (rounding == Rounding::HalfUp || q % 2 != 0)))
+    if (rest * 2 >= den)
         ++q;
     return Money::FromUnits(static_cast<std::int64_t>(q * step.units()));
 }
 
 constexpr __int128 kPercentDen = 100 * Money::kUnitsPerZloty;  // a percentage held as money
 
-// base × percent %, in amount steps.
-Money PercentOf(Money base, Money percent, const SettlementParameters& set)
+// base × percent %, to the grosz.
+Money PercentOf(Money base, Money percent)
 {
-    return RoundRatio(static_cast<__int128>(base.units()) * percent.units(), kPercentDen, set.amountStep,
-                      set.amountRounding);
+    return RoundRatio(static_cast<__int128>(base.units()) * percent.units(), kPercentDen, kGrosz);
 }
 
-// base × percent % × share %, in amount steps.
-Money ShareOf(Money base, Money percent, Money share, const SettlementParameters& set)
+// base × percent % × part / whole, to the grosz.
+Money ShareOf(Money base, Money percent, Money part, Money whole)
 {
-    return RoundRatio(static_cast<__int128>(base.units()) * percent.units() * share.units(), kPercentDen * kPercentDen,
-                      set.amountStep, set.amountRounding);
+    return RoundRatio(static_cast<__int128>(base.units()) * percent.units() * part.units(),
+                      kPercentDen * whole.units(), kGrosz);
 }
 
-Money RoundTo(Money amount, Money step, Rounding rounding)
+Money RoundTo(Money amount, Money step)
 {
-    return RoundRatio(amount.units(), 1, step, rounding);
+    return RoundRatio(amount.units(), 1, step);
 }
 
 }  // namespace
-
-const SettlementParameters& SettlementParametersFor(TDateTime date)
-{
-    const auto& sets = Sets();
-    const SettlementParameters* found = &sets.front();
-    for (const SettlementParameters& set : sets)
-        if (set.validFrom <= date)
-            found = &set;
-    return *found;
-}
 
 SettlementInput DefaultSettlementInput(const SettlementParameters& set, Money brutto)
 {
@@ -94,38 +62,73 @@ SettlementInput DefaultSettlementInput(const SettlementParameters& set, Money br
 void ResetStandardPercentages(SettlementInput& input, const SettlementParameters& set)
 {
     input.kosztyProc = set.kosztyProc;
-    input.emerytalneProc = set.emerytalneProc;
-    input.rentoweProc = set.rentoweProc;
+    input.emerytalneProc = set.emerytalneProc();
+    input.rentoweProc = set.rentoweW;
+    input.rentoweProcZ = set.rentoweZ;
     input.choroboweProc = set.choroboweProc;
     input.wypadkoweProc = set.wypadkoweProc;
     input.zdrowotneProc = set.zdrowotneProc;
+    input.zdrowotneOdliczProc = set.zdrowotneOdliczProc;
+}
+
+bool TakesFlatTax(const SettlementInput& in, const SettlementParameters& set)
+{
+    return in.ryczalt && set.ryczaltProc > Money{} && in.brutto <= set.ryczaltLimit;
+}
+
+bool AllowsPit2(const SettlementInput& in, const SettlementParameters& set)
+{
+    return !in.oDzielo && set.pit2Miesiecznie > Money{};
+}
+
+bool AllowsUlgaDlaMlodych(const SettlementInput& in, const SettlementParameters& set)
+{
+    return !in.oDzielo && set.ulgaDlaMlodych;
 }
 
 Settlement Settle(const SettlementInput& in, const SettlementParameters& set)
 {
     const Money g = in.brutto;
-    const Money hundred = Percent(10000);
+    const bool insured = !(in.student && !in.oDzielo);
     Settlement s;
-    if (in.emerytalneRentowe) {
-        s.emerytalneW = ShareOf(g, in.emerytalneProc, set.emerytalneUdzialW, set);
-        s.emerytalneZ = ShareOf(g, in.emerytalneProc, hundred - set.emerytalneUdzialW, set);
-        s.rentoweW = ShareOf(g, in.rentoweProc, set.rentoweUdzialW, set);
-        s.rentoweZ = ShareOf(g, in.rentoweProc, hundred - set.rentoweUdzialW, set);
+    if (insured && in.emerytalneRentowe) {
+        // The pension percentage is both sides'; the set says how they share it.
+        s.emerytalneW = ShareOf(g, in.emerytalneProc, set.emerytalneW, set.emerytalneProc());
+        s.emerytalneZ = ShareOf(g, in.emerytalneProc, set.emerytalneZ, set.emerytalneProc());
+        s.rentoweW = PercentOf(g, in.rentoweProc);
+        s.rentoweZ = PercentOf(g, in.rentoweProcZ);
     }
-    if (in.chorobowe)
-        s.chorobowe = PercentOf(g, in.choroboweProc, set);
-    if (in.wypadkowe)
-        s.wypadkowe = PercentOf(g, in.wypadkoweProc, set);
+    if (insured && in.chorobowe)
+        s.chorobowe = PercentOf(g, in.choroboweProc);
+    if (insured && in.wypadkowe)
+        s.wypadkowe = PercentOf(g, in.wypadkoweProc);
     s.zusW = s.emerytalneW + s.rentoweW + s.chorobowe;
     s.zusZ = s.emerytalneZ + s.rentoweZ + s.wypadkowe;
-    s.koszty = PercentOf(g - s.zusW, in.kosztyProc, set);
-    s.dochod = RoundTo(g - s.koszty - s.zusW, set.dochodStep, set.dochodRounding);
-    s.podatek = PercentOf(s.dochod, in.zaliczkaProc, set);
-    if (in.zdrowotne)
-        s.zdrowotne = PercentOf(g - s.zusW, in.zdrowotneProc, set);
-    s.zaliczka = std::max(Money{}, RoundTo(s.podatek - s.zdrowotne, set.zaliczkaStep, set.zaliczkaRounding));
-    s.us = s.zaliczka;
-    s.netto = g - s.zusW - s.zdrowotne - s.zaliczka;
+    const Money healthBase = g - s.zusW;
+    const bool health = insured && in.zdrowotne;
+    if (health)
+        s.zdrowotne = PercentOf(healthBase, in.zdrowotneProc);
+    const bool exempt = in.ulgaDlaMlodych && AllowsUlgaDlaMlodych(in, set);
+    if (!exempt && TakesFlatTax(in, set)) {
+        // On the gross, no costs, nothing deducted.
+        s.ryczaltem = true;
+        s.ryczalt = RoundTo(PercentOf(g, set.ryczaltProc), kZloty);
+    } else {
+        s.koszty = PercentOf(healthBase, in.kosztyProc);
+        s.dochod = RoundTo(g - s.koszty - s.zusW, kZloty);
+        if (!exempt) {
+            s.podatek = PercentOf(s.dochod, in.zaliczkaProc);
+            if (health)
+                s.zdrowotneOdlicz = PercentOf(healthBase, in.zdrowotneOdliczProc);
+            if (in.pit2 && AllowsPit2(in, set))
+                s.pit2 = RoundTo(Money::FromUnits(set.pit2Miesiecznie.units() / std::clamp(in.platnicy, 1, 3)),
+                                 kGrosz);
+            s.zaliczka =
+                std::max(Money{}, RoundTo(s.podatek - s.zdrowotneOdlicz - s.pit2, set.zaliczkaStep));
+        }
+    }
+    s.us = s.zaliczka + s.ryczalt;
+    s.netto = g - s.zusW - s.zdrowotne - s.us;
     s.zus = s.zusW + s.zusZ + s.zdrowotne;
     return s;
 }
@@ -136,11 +139,21 @@ QString SettlementInputError(const SettlementInput& in)
         return QStringLiteral("Kwota brutto nie może być ujemna!");
     if (in.brutto > kMaxBrutto)
         return QStringLiteral("Kwota brutto jest zbyt duża (najwyżej %1)!").arg(FormatMoney(kMaxBrutto));
-    for (const Money p : {in.kosztyProc, in.zaliczkaProc, in.emerytalneProc, in.rentoweProc, in.choroboweProc,
-                          in.wypadkoweProc, in.zdrowotneProc})
+    for (const Money p : {in.kosztyProc, in.zaliczkaProc, in.emerytalneProc, in.rentoweProc, in.rentoweProcZ,
+                          in.choroboweProc, in.wypadkoweProc, in.zdrowotneProc, in.zdrowotneOdliczProc})
         if (p < Money{} || p > Percent(10000))
             return QStringLiteral("Procent musi się mieścić w granicach od 0 do 100!");
     return {};
+}
+
+TDateTime SettlementDate(TDateTime deadline, TDateTime contractDate)
+{
+    return deadline != 0 ? deadline : contractDate;
+}
+
+TDateTime ContractSettlementDate(const TUmowa& c)
+{
+    return SettlementDate(c.D(TUmowa::dTerminZaplaty), c.D(TUmowa::dZawarcia));
 }
 
 SettlementInput ContractSettlementInput(const TUmowa& c)
@@ -151,7 +164,6 @@ SettlementInput ContractSettlementInput(const TUmowa& c)
     in.kosztyProc = c.C(C::cKosztyProc);
     in.zaliczkaProc = c.C(C::cZaliczkaProc);
     in.emerytalneProc = c.C(C::cEmerytalneProc);
-    in.rentoweProc = c.C(C::cRentoweProc);
     in.choroboweProc = c.C(C::cChoroboweProc);
     in.wypadkoweProc = c.C(C::cWypadkoweProc);
     in.zdrowotneProc = c.C(C::cZdrowotneProc);
@@ -159,6 +171,23 @@ SettlementInput ContractSettlementInput(const TUmowa& c)
     in.chorobowe = c.B(C::bChorobowe);
     in.wypadkowe = c.B(C::bWypadkowe);
     in.zdrowotne = c.B(C::bZdrowotne);
+    in.oDzielo = c.B(C::bODzielo);
+    if (c.I(C::iRozliczenie) == 0) {
+        const Money both = c.C(C::cRentoweProc);
+        in.rentoweProc = Money::FromUnits(both.units() / 2);
+        in.rentoweProcZ = both - in.rentoweProc;
+        in.zdrowotneOdliczProc = in.zdrowotneProc;
+        in.ryczalt = false;
+        return in;
+    }
+    in.rentoweProc = c.C(C::cRentoweProc);
+    in.rentoweProcZ = c.C(C::cRentoweProcZ);
+    in.zdrowotneOdliczProc = c.C(C::cZdrowotneOdliczProc);
+    in.ryczalt = c.B(C::bRyczalt);
+    in.pit2 = c.B(C::bPIT2);
+    in.platnicy = std::clamp(c.I(C::iPlatnicy), 1, 3);
+    in.ulgaDlaMlodych = c.B(C::bUlgaDlaMlodych);
+    in.student = c.B(C::bStudent);
     return in;
 }
 
@@ -166,18 +195,26 @@ void StoreSettlement(TUmowa& c, const SettlementInput& in, const Settlement& s)
 {
     using C = TUmowa;
     auto& m = c.extra.c;
+    c.extra.i[C::iRozliczenie] = C::kRozliczenieZUdzialami;
     m[C::cBrutto] = in.brutto;
     m[C::cKosztyProc] = in.kosztyProc;
     m[C::cZaliczkaProc] = in.zaliczkaProc;
     m[C::cEmerytalneProc] = in.emerytalneProc;
     m[C::cRentoweProc] = in.rentoweProc;
+    m[C::cRentoweProcZ] = in.rentoweProcZ;
     m[C::cChoroboweProc] = in.choroboweProc;
     m[C::cWypadkoweProc] = in.wypadkoweProc;
     m[C::cZdrowotneProc] = in.zdrowotneProc;
+    m[C::cZdrowotneOdliczProc] = in.zdrowotneOdliczProc;
     c.SetB(C::bEmerytalneRentowe, in.emerytalneRentowe);
     c.SetB(C::bChorobowe, in.chorobowe);
     c.SetB(C::bWypadkowe, in.wypadkowe);
     c.SetB(C::bZdrowotne, in.zdrowotne);
+    c.SetB(C::bRyczalt, in.ryczalt);
+    c.SetB(C::bPIT2, in.pit2);
+    c.extra.i[C::iPlatnicy] = in.platnicy;
+    c.SetB(C::bUlgaDlaMlodych, in.ulgaDlaMlodych);
+    c.SetB(C::bStudent, in.student);
     m[C::cEmerytalneW] = s.emerytalneW;
     m[C::cEmerytalneZ] = s.emerytalneZ;
     m[C::cRentoweW] = s.rentoweW;
@@ -190,7 +227,10 @@ void StoreSettlement(TUmowa& c, const SettlementInput& in, const Settlement& s)
     m[C::cDochod] = s.dochod;
     m[C::cPodatek] = s.podatek;
     m[C::cZdrowotne] = s.zdrowotne;
+    m[C::cZdrowotneOdlicz] = s.zdrowotneOdlicz;
     m[C::cZaliczka] = s.zaliczka;
+    m[C::cPIT2] = s.pit2;
+    m[C::cRyczalt] = s.ryczalt;
     m[C::cNetto] = s.netto;
     m[C::cUS] = s.us;
     m[C::cZUS] = s.zus;

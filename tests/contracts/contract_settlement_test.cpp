@@ -80,15 +80,15 @@ TEST_F(ContractsTest, SettlementFollowsEveryStep)
     }
 }
 
-TEST_F(ContractsTest, TheIncomeRoundsHalfToEvenAndTheAdvanceToTenGrosze)
+TEST_F(ContractsTest, TheIncomeRoundsHalfUpAndTheAdvanceToTenGrosze)
 {
     // Without contributions and costs the income is the gross and the advance 20 % of it.
     struct Row {
         std::int64_t brutto, dochod, zaliczka;
     } rows[] = {
-        {65050, 65000, 13000},  // 650,50 -> 650 (even)
-        {65150, 65200, 13040},  // 651,50 -> 652 (even)
-        {65051, 65100, 13020},
+        {65050, 65100, 13020},  // 650,50 -> 651: fifty grosze go up
+        {65150, 65200, 13040},
+        {65049, 65000, 13000},
         {1225, 1200, 240},
     };
     for (const Row& r : rows) {
@@ -100,25 +100,31 @@ TEST_F(ContractsTest, TheIncomeRoundsHalfToEvenAndTheAdvanceToTenGrosze)
         EXPECT_EQ(s.dochod, Zl(r.dochod));
         EXPECT_EQ(s.zaliczka, Zl(r.zaliczka));
     }
-    // 20 % of 1 zł less health 7,75 % of it: 0,1225 rounds to 0,10; 0,15 (tax 0,20 less 0,05) to 0,20 (even).
+    // 20 % of 1 zł less health 7,75 % of it: 0,1225 rounds to 0,10; 0,15 (tax 0,20 less 0,05) to 0,20.
     SettlementInput in = HealthOnly(100);
     in.kosztyProc = Zl(0);
     EXPECT_EQ(Settle(in, Set2002()).zaliczka, Zl(10));
-    in.zdrowotneProc = Zl(500);
+    in.zdrowotneProc = in.zdrowotneOdliczProc = Zl(500);
     EXPECT_EQ(Settle(in, Set2002()).zaliczka, Zl(20));
+    // 0,25 (tax 0,40 less 0,15) goes up to 0,30.
+    in.brutto = Zl(200);
+    in.zdrowotneProc = in.zdrowotneOdliczProc = Zl(750);
+    EXPECT_EQ(Settle(in, Set2002()).zaliczka, Zl(30));
 }
 
 TEST_F(ContractsTest, StandardPercentagesKeepTheAdvance)
 {
     SettlementInput in = Defaults(100000);
     in.zaliczkaProc = Zl(1900);
-    in.kosztyProc = in.emerytalneProc = in.rentoweProc = in.choroboweProc = in.wypadkoweProc = in.zdrowotneProc =
-        Zl(100);
+    in.kosztyProc = in.emerytalneProc = in.rentoweProc = in.rentoweProcZ = in.choroboweProc = in.wypadkoweProc =
+        in.zdrowotneProc = in.zdrowotneOdliczProc = Zl(100);
     ResetStandardPercentages(in, Set2002());
     EXPECT_EQ(in.zaliczkaProc, Zl(1900));
     EXPECT_EQ(in.kosztyProc, Zl(2000));
     EXPECT_EQ(in.emerytalneProc, Zl(1952));
-    EXPECT_EQ(in.rentoweProc, Zl(1300));
+    EXPECT_EQ(in.rentoweProc, Zl(650));
+    EXPECT_EQ(in.rentoweProcZ, Zl(650));
+    EXPECT_EQ(in.zdrowotneOdliczProc, Zl(775));
     EXPECT_EQ(in.choroboweProc, Zl(245));
     EXPECT_EQ(in.wypadkoweProc, Zl(203));
     EXPECT_EQ(in.zdrowotneProc, Zl(775));
