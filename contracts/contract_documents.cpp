@@ -1,5 +1,6 @@
 #include "contracts/contract_documents.h"
 
+#include "contracts/contract_settlement.h"
 #include "core/messages.h"
 #include "text/dates.h"
 #include "text/money.h"
@@ -27,6 +28,22 @@ private:
     QString text_;
     int number_ = 0;
 };
+
+// The tax line of the bill's settlement: the flat tax of a small contract or
+// the advance, with what lowered it.
+QString TaxLine(const C& c)
+{
+    const QString amount = FormatMoney(c.C(C::cUS));
+    const Settlement cases = SettleContract(c);
+    if (cases.ryczaltem)
+        return QStringLiteral("ryczałt - zryczałtowany podatek dochodowy - <b>%1</b>").arg(amount);
+    QString line = QStringLiteral("zaliczka na podatek dochodowy - <b>%1</b>").arg(amount);
+    if (cases.ulgaDlaMlodych)
+        line += QStringLiteral(" (ulga dla młodych)");
+    else if (c.C(C::cPIT2) > Money{})
+        line += QStringLiteral(" (po odliczeniu kwoty zmniejszającej %1 - PIT-2)").arg(FormatMoney(c.C(C::cPIT2)));
+    return line;
+}
 
 QString BlankDate()
 {
@@ -164,10 +181,12 @@ QString BillText(const TUmowa& c)
     text += p.text() + QStringLiteral("<right><br>Podpis Wykonawcy<br><left><br><hr><left>") + QStringLiteral("<br><br>") +
             QStringLiteral("Potwierdzam wykonanie umowy i zlecam wypłatę wynagrodzenia.<br>");
     const Money net = c.C(C::cNetto);
-    text += QStringLiteral("Rozliczenie umowy:<br>zaliczka na podatek dochodowy - <b>%1</b><br>składki ZUS - <b>%2</b><br>"
-                           "- ze środków zleceniobiorcy: emerytalne %3, rentowe %4, zdrowotne %5, chorobowe %6<br>"
-                           "- ze środków zleceniodawcy: emerytalne %7, rentowe %8, wypadkowe %9<br>")
-                .arg(FormatMoney(c.C(C::cUS)), FormatMoney(c.C(C::cZUS)), FormatMoney(c.C(C::cEmerytalneW)),
+    text += QStringLiteral("Rozliczenie umowy:<br>%1<br>składki ZUS - <b>%2</b>%3<br>")
+                .arg(TaxLine(c), FormatMoney(c.C(C::cZUS)),
+                     c.B(C::bStudent) && !c.B(C::bODzielo) ? QStringLiteral(" (uczeń lub student do 26 lat)") : QString());
+    text += QStringLiteral("- ze środków zleceniobiorcy: emerytalne %1, rentowe %2, zdrowotne %3, chorobowe %4<br>"
+                           "- ze środków zleceniodawcy: emerytalne %5, rentowe %6, wypadkowe %7<br>")
+                .arg(FormatMoney(c.C(C::cEmerytalneW)),
                      FormatMoney(c.C(C::cRentoweW)), FormatMoney(c.C(C::cZdrowotne)), FormatMoney(c.C(C::cChorobowe)),
                      FormatMoney(c.C(C::cEmerytalneZ)), FormatMoney(c.C(C::cRentoweZ)),
                      FormatMoney(c.C(C::cWypadkowe)));
@@ -197,9 +216,10 @@ QString ReceiptText(const TUmowa& c)
         p.add(c.S(C::sTekstPokwitowania));
     return text + p.text() + QStringLiteral("<right><br>Data i podpis Wykonawcy<br><left><br><hr><left>") +
            QStringLiteral("<br>Adnotacje o rozliczeniu potrąceń:<br>") +
-           QStringLiteral("zaliczka PIT - <b>%1</b> - przelano do US dnia __-__-____<br>   (%2, %3)<br>składki ZUS - "
-                          "<b>%4</b> - rozliczono w deklaracji za __-____<br>")
-               .arg(FormatMoney(c.C(C::cUS)), c.S(C::sUrzadNazwa), c.S(C::sUrzadKonto), FormatMoney(c.C(C::cZUS))) +
+           QStringLiteral("%1 PIT - <b>%2</b> - przelano do US dnia __-__-____<br>   (%3, %4)<br>składki ZUS - "
+                          "<b>%5</b> - rozliczono w deklaracji za __-____<br>")
+               .arg(SettleContract(c).ryczaltem ? QStringLiteral("zryczałtowany") : QStringLiteral("zaliczka"),
+                    FormatMoney(c.C(C::cUS)), c.S(C::sUrzadNazwa), c.S(C::sUrzadKonto), FormatMoney(c.C(C::cZUS))) +
            QStringLiteral("<br><right>Podpis osoby odpowiedzialnej za rozliczenia:<br><left><br><br><hr>");
 }
 

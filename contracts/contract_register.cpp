@@ -1,6 +1,7 @@
 #include "contracts/contract_register.h"
 
 #include "contracts/contract_database.h"
+#include "contracts/contract_settlement.h"
 #include "core/database.h"
 #include "print/document_numbering.h"
 #include "print/print_settings.h"
@@ -209,7 +210,8 @@ QStringList ContractRowCells(const TUmowa& c, int rowNumber, TDateTime today)
             TwoLines(Red(ShortDateText(c.D(C::dTerminZaplaty)),
                          !c.B(C::bZaplacona) && Overdue(c.D(C::dTerminZaplaty), today)),
                      ShortDateText(c.D(C::dZaplaty))),
-            TwoLines(FormatMoney(c.C(C::cZUS)), FormatMoney(c.C(C::cUS))),
+            TwoLines(FormatMoney(c.C(C::cZUS)),
+                     (SettleContract(c).ryczaltem ? QStringLiteral("ryczałt ") : QString()) + FormatMoney(c.C(C::cUS))),
             Shorten(80, c.S(C::sPrzedmiot))};
 }
 

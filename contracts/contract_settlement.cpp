@@ -109,6 +109,7 @@ Settlement Settle(const SettlementInput& in, const SettlementParameters& set)
     if (health)
         s.zdrowotne = PercentOf(healthBase, in.zdrowotneProc);
     const bool exempt = in.ulgaDlaMlodych && AllowsUlgaDlaMlodych(in, set);
+    s.ulgaDlaMlodych = exempt;
     if (!exempt && TakesFlatTax(in, set)) {
         // On the gross, no costs, nothing deducted.
         s.ryczaltem = true;
@@ -234,4 +235,9 @@ void StoreSettlement(TUmowa& c, const SettlementInput& in, const Settlement& s)
     m[C::cNetto] = s.netto;
     m[C::cUS] = s.us;
     m[C::cZUS] = s.zus;
+}
+
+Settlement SettleContract(const TUmowa& c)
+{
+    return Settle(ContractSettlementInput(c), SettlementParametersFor(ContractSettlementDate(c)));
 }

@@ -43,7 +43,8 @@ struct Settlement {
     Money zdrowotneOdlicz{};  // the part of the health contribution taken off the advance
     Money pit2{};             // the advance's reduction for PIT-2
     Money ryczalt{};          // the flat tax of a small contract (then no advance)
-    bool ryczaltem = false;
+    bool ryczaltem = false;       // the flat tax taken
+    bool ulgaDlaMlodych = false;  // the income exempt
     Money netto{};
     Money us{};   // due to the tax office: the advance or the flat tax
     Money zus{};  // all contributions: both sides' and health
@@ -67,3 +68,5 @@ TDateTime ContractSettlementDate(const TUmowa& contract);
 // reads back by the old rule: disability half each side, all health deducted.
 SettlementInput ContractSettlementInput(const TUmowa& contract);
 void StoreSettlement(TUmowa& contract, const SettlementInput& input, const Settlement& settlement);
+// The contract settled anew from its slots, by the set of its date.
+Settlement SettleContract(const TUmowa& contract);

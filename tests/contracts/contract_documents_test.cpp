@@ -1,6 +1,7 @@
 #include "contracts_fixture.h"
 
 #include "contracts/contract_documents.h"
+#include "contracts/contract_register.h"
 #include "core/interaction.h"
 #include "print/document_numbering.h"
 #include "text/dates.h"
@@ -159,6 +160,55 @@ TEST_F(ContractsTest, DocumentsArePrintedCopyByCopyAndStopAtTheFirstNotPrinted)
     EXPECT_EQ(script.asked()[0].text, U("W danych umowy wskazano ZERO egzemplarzy rachunku."));
     EXPECT_EQ(rest.titles, QStringList{U("Pokwitowanie UM/12/2002")});
     EXPECT_FALSE(noBill.B(C::bRachunekWydrukowany));
+}
+
+// The sample contract settled by the rules of 2026 (payment on 15 June 2026).
+TUmowa Sample2026(std::int64_t grosze, const std::function<void(SettlementInput&)>& change)
+{
+    TUmowa c = SampleContract();
+    c.extra.d[C::dTerminZaplaty] = 46188;  // 15 June 2026
+    SettlementInput in = DefaultSettlementInput(SettlementParametersFor(46188), Money::FromGrosze(grosze));
+    change(in);
+    StoreSettlement(c, in, Settle(in, SettlementParametersFor(46188)));
+    return c;
+}
+
+TEST_F(ContractsTest, TheBillAndTheRegisterNameTheTaxAsComputed)
+{
+    struct Row {
+        const char* name;
+        std::int64_t brutto;
+        std::function<void(SettlementInput&)> change;
+        const char* taxLine;
+        const char* zusLine;
+        const char* registerTax;
+    } rows[] = {
+        {"flat", 20000, [](SettlementInput&) {}, "ryczałt - zryczałtowany podatek dochodowy - <b>24,00 zł</b><br>",
+         "składki ZUS - <b>", "ryczałt 24,00 zł"},
+        {"PIT-2", 300000,
+         [](SettlementInput& in) {
+             in.chorobowe = false;
+             in.pit2 = true;
+             in.platnicy = 2;
+         },
+         "zaliczka na podatek dochodowy - <b>106,00 zł</b> (po odliczeniu kwoty zmniejszającej 150,00 zł - PIT-2)<br>",
+         "składki ZUS - <b>", "106,00 zł"},
+        {"young", 300000, [](SettlementInput& in) { in.ulgaDlaMlodych = true; },
+         "zaliczka na podatek dochodowy - <b>0,00 zł</b> (ulga dla młodych)<br>", "składki ZUS - <b>", "0,00 zł"},
+        {"student", 100000, [](SettlementInput& in) { in.student = true; },
+         "zaliczka na podatek dochodowy - <b>96,00 zł</b><br>",
+         "składki ZUS - <b>0,00 zł</b> (uczeń lub student do 26 lat)<br>", "96,00 zł"},
+    };
+    for (const Row& r : rows) {
+        SCOPED_TRACE(r.name);
+        const TUmowa c = Sample2026(r.brutto, r.change);
+        const QString bill = BillText(c);
+        EXPECT_TRUE(bill.contains(U("Rozliczenie umowy:<br>") + U(r.taxLine))) << bill.toStdString();
+        EXPECT_TRUE(bill.contains(U(r.zusLine)));
+        const QString cell = ContractRowCells(c, 1, 46188).value(7);
+        EXPECT_TRUE(cell.contains(U(r.registerTax))) << cell.toStdString();
+    }
+    EXPECT_TRUE(ReceiptText(Sample2026(20000, [](SettlementInput&) {})).contains(U("zryczałtowany PIT - <b>24,00 zł</b>")));
 }
 
 }  // namespace
