@@ -68,9 +68,11 @@ TeEdycjaUmowy::TeEdycjaUmowy(TUmowa& contract, QWidget* parent)
     layout->addLayout(buttons);
     resize(640, 600);
 
+    deTerminZaplaty->setDate(contract.D(C::dTerminZaplaty));
+    pages_->deadline = [this] { return deTerminZaplaty->date(); };
+    connect(deTerminZaplaty, &qel::DateEdit::changed, pages_, &ContractPages::updateSettlementDate);
     pages_->load(contract);
     deWykonania->setDate(contract.D(C::dWykonania));
-    deTerminZaplaty->setDate(contract.D(C::dTerminZaplaty));
     deZaplaty->setDate(contract.D(C::dZaplaty));
     cbWykonano->setChecked(contract.B(C::bWykonana));
     cbZaplacono->setChecked(contract.B(C::bZaplacona));

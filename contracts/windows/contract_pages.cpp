@@ -49,6 +49,7 @@ QWidget* Page(const char* name, QWidget* window)
 
 ContractPages::ContractPages(QWidget* window) : QObject(window), window_(window)
 {
+    deadline = [this] { return deDo->date() != 0 ? deDo->date() + IntOf(ceTerminDni) : TDateTime{0}; };
     buildHeader();
     buildContract();
     buildText();
@@ -199,10 +200,13 @@ void ContractPages::hookUp()
     connect(ceNumer, &qel::CalcEdit::changed, this, &ContractPages::showNumber);
     connect(deData, &qel::DateEdit::changed, this, [this] {
         showNumber();
-        panel->setDate(deData->date());
+        updateSettlementDate();
     });
     connect(deDo, &qel::DateEdit::changed, this, &ContractPages::showPaymentDate);
     connect(ceTerminDni, &qel::CalcEdit::changed, this, &ContractPages::showPaymentDate);
+    connect(rbODzielo, &QRadioButton::toggled, panel, &ContractSettlementPanel::setODzielo);
+    for (QRadioButton* kind : {rbZlecenie, rbODzielo})
+        connect(kind, &QRadioButton::clicked, panel, &ContractSettlementPanel::kindChosen);
     connect(lStandardowe, &QPushButton::clicked, panel, &ContractSettlementPanel::resetStandard);
     connect(cbDataRachunku, &QCheckBox::toggled, deRachunku, &QWidget::setEnabled);
     connect(cbDataPokwitowania, &QCheckBox::toggled, dePokwitowania, &QWidget::setEnabled);
@@ -230,6 +234,12 @@ void ContractPages::showPaymentDate()
     const TDateTime to = deDo->date();
     lbTerminZaplaty->setText(
         to != 0 ? PolishFormatDateTime(QStringLiteral("ddd, d mmm yyyy"), to + IntOf(ceTerminDni)) : QString());
+    updateSettlementDate();
+}
+
+void ContractPages::updateSettlementDate()
+{
+    panel->setDate(SettlementDate(deadline(), deData->date()));
 }
 
 void ContractPages::setDefaults(TDateTime today)
@@ -272,7 +282,7 @@ void ContractPages::load(const TUmowa& c)
     for (const auto& [box, flag] : clauses)
         box->setChecked(c.B(flag));
     mPostanowienia->setPlainText(c.S(C::sPostanowienia));
-    panel->setDate(c.D(C::dZawarcia));
+    panel->setDate(ContractSettlementDate(c));
     panel->setInput(ContractSettlementInput(c));
     ceTerminDni->setValue(c.I(C::iTerminDni));
     ceIleKopii->setValue(c.I(C::iKopieUmowy));

@@ -4,6 +4,8 @@
 
 #include <QObject>
 
+#include <functional>
+
 class QCheckBox;
 class QLabel;
 class QLineEdit;
@@ -67,6 +69,10 @@ public:
     void store(TUmowa& c) const;
     // The payment date "ddd, d mmm yyyy" of term to + days.
     void showPaymentDate();
+    // The settlement takes the set of the payment deadline, or of the contract
+    // date when there is none; by default the deadline is term to + days.
+    std::function<TDateTime()> deadline;
+    void updateSettlementDate();
     void showNumber();
 
 private:

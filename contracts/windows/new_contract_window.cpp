@@ -160,24 +160,23 @@ TeNowaUmowa::TeNowaUmowa(QWidget* parent) : QDialog(parent), pages_(new Contract
     connect(eKonto, &QLineEdit::textChanged, this, &TeNowaUmowa::accountChanged);
     connect(pages_->bSkopiuj, &QPushButton::clicked, this, [this] { guarded([this] { copyProvisions(); }); });
 
+    pages_->panel->setFollowsSet(true);
     pages_->setDefaults(qel::ToDateTime(qel::Today()));
     cbPrzelewem->setChecked(true);
     fillUsers();
     fillContractors();
+    // The percentages are not remembered: a new contract proposes those of its date.
     storage_ = std::make_unique<qel::FormStorage>(
         this, storageKey(), storageSection(),
-        QStringList{QStringLiteral("cbRachunek.Checked"),         QStringLiteral("ceIleKopii.Value"),
-                    QStringLiteral("eMiejsceSporzadzenia.Text"),  QStringLiteral("eNaglowek.Text"),
+        QStringList{QStringLiteral("cbRachunek.Checked"),          QStringLiteral("ceIleKopii.Value"),
+                    QStringLiteral("eMiejsceSporzadzenia.Text"),   QStringLiteral("eNaglowek.Text"),
                     QStringLiteral("cbEmerytalneRentowe.Checked"), QStringLiteral("cbChorobowe.Checked"),
-                    QStringLiteral("cbWypadkowe.Checked"),        QStringLiteral("cbZdrowotne.Checked"),
-                    QStringLiteral("ceBrutto.Value"),             QStringLiteral("ceKosztyProc.Value"),
-                    QStringLiteral("ceZaliczkaProc.Value"),       QStringLiteral("ceEmerytalneProc.Value"),
-                    QStringLiteral("ceRentoweProc.Value"),        QStringLiteral("ceChoroboweProc.Value"),
-                    QStringLiteral("ceWypadkoweProc.Value"),      QStringLiteral("ceZdrowotneProc.Value"),
-                    QStringLiteral("cbPrzelewem.Checked"),        QStringLiteral("cbPokwitowanie.Checked"),
-                    QStringLiteral("cbNieWykonanie.Checked"),     QStringLiteral("cbWykonanieWadliwe.Checked"),
-                    QStringLiteral("cbOdstapienie.Checked"),      QStringLiteral("cbPisemnie.Checked"),
-                    QStringLiteral("cbWskazowki.Checked"),        QStringLiteral("cbKC.Checked")});
+                    QStringLiteral("cbWypadkowe.Checked"),         QStringLiteral("cbZdrowotne.Checked"),
+                    QStringLiteral("ceBrutto.Value"),              QStringLiteral("cbPrzelewem.Checked"),
+                    QStringLiteral("cbPokwitowanie.Checked"),      QStringLiteral("cbNieWykonanie.Checked"),
+                    QStringLiteral("cbWykonanieWadliwe.Checked"),  QStringLiteral("cbOdstapienie.Checked"),
+                    QStringLiteral("cbPisemnie.Checked"),          QStringLiteral("cbWskazowki.Checked"),
+                    QStringLiteral("cbKC.Checked")});
     storage_->restoreQuietly(updating_);
     qel::MoveOnWithEnter(this);
 }

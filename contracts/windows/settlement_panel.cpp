@@ -5,6 +5,7 @@
 #include "widgets/named.h"
 
 #include <QCheckBox>
+#include <QComboBox>
 #include <QGridLayout>
 #include <QLabel>
 
@@ -30,13 +31,25 @@ ContractSettlementPanel::ContractSettlementPanel(QWidget* parent) : QWidget(pare
     ceZaliczkaProc = percent("ceZaliczkaProc");
     ceEmerytalneProc = percent("ceEmerytalneProc");
     ceRentoweProc = percent("ceRentoweProc");
+    ceRentoweProcZ = percent("ceRentoweProcZ");
     ceChoroboweProc = percent("ceChoroboweProc");
     ceWypadkoweProc = percent("ceWypadkoweProc");
     ceZdrowotneProc = percent("ceZdrowotneProc");
-    cbEmerytalneRentowe = Named("cbEmerytalneRentowe", new QCheckBox(QStringLiteral("emerytalne i rentowe"), this));
-    cbChorobowe = Named("cbChorobowe", new QCheckBox(QStringLiteral("chorobowe"), this));
-    cbWypadkowe = Named("cbWypadkowe", new QCheckBox(QStringLiteral("wypadkowe"), this));
-    cbZdrowotne = Named("cbZdrowotne", new QCheckBox(QStringLiteral("zdrowotne"), this));
+    ceZdrowotneOdliczProc = percent("ceZdrowotneOdliczProc");
+    const auto box = [this](const char* name, const char* text) {
+        return Named(name, new QCheckBox(QString::fromUtf8(text), this));
+    };
+    cbEmerytalneRentowe = box("cbEmerytalneRentowe", "emerytalne i rentowe");
+    cbChorobowe = box("cbChorobowe", "chorobowe");
+    cbWypadkowe = box("cbWypadkowe", "wypadkowe");
+    cbZdrowotne = box("cbZdrowotne", "zdrowotne");
+    cbStudent = box("cbStudent", "uczeń lub student do 26 lat");
+    cbUlgaDlaMlodych = box("cbUlgaDlaMlodych", "ulga dla młodych (do 26 lat)");
+    cbPIT2 = box("cbPIT2", "zleceniobiorca złożył PIT-2");
+    cbLiczbaPlatnikow = Named("cbLiczbaPlatnikow", new QComboBox(this));
+    cbLiczbaPlatnikow->addItems({QStringLiteral("1 płatnik"), QStringLiteral("2 płatników"),
+                                 QStringLiteral("3 płatników")});
+    cbRyczalt = box("cbRyczalt", "ryczałt (umowa do 200 zł)");
     ceEmerytalneW = amount("ceEmerytalneW", true);
     ceEmerytalneZ = amount("ceEmerytalneZ", true);
     ceRentoweW = amount("ceRentoweW", true);
@@ -49,37 +62,44 @@ ContractSettlementPanel::ContractSettlementPanel(QWidget* parent) : QWidget(pare
     ceDochod = amount("ceDochod", true);
     cePodatek = amount("cePodatek", true);
     ceZdrowotne = amount("ceZdrowotne", true);
+    ceZdrowotneOdlicz = amount("ceZdrowotneOdlicz", true);
+    cePIT2 = amount("cePIT2", true);
     ceZaliczka = amount("ceZaliczka", true);
+    ceRyczalt = amount("ceRyczalt", true);
     ceNetto = amount("ceNetto", true);
     ceUS = amount("ceUS", true);
     ceZUS = amount("ceZUS", true);
 
+    // Columns: what, the contractor's percentage and amount, the client's percentage and amount.
     auto* grid = new QGridLayout(this);
     grid->setContentsMargins(0, 0, 0, 0);
     int row = 0;
     const auto label = [this](const char* text) { return new QLabel(QString::fromUtf8(text), this); };
     grid->addWidget(label("wykonawca"), row, 2);
-    grid->addWidget(label("zleceniodawca"), row++, 3);
+    grid->addWidget(label("zleceniodawca"), row++, 4);
     grid->addWidget(label("Wynagrodzenie brutto:"), row, 0);
-    grid->addWidget(ceBrutto, row++, 1);
-    grid->addWidget(cbEmerytalneRentowe, row++, 0, 1, 4);
+    grid->addWidget(ceBrutto, row++, 1, 1, 2);
+    grid->addWidget(cbStudent, row, 0, 1, 2);
+    grid->addWidget(cbUlgaDlaMlodych, row++, 2, 1, 3);
+    grid->addWidget(cbEmerytalneRentowe, row++, 0, 1, 5);
     grid->addWidget(label("emerytalne %:"), row, 0);
     grid->addWidget(ceEmerytalneProc, row, 1);
     grid->addWidget(ceEmerytalneW, row, 2);
-    grid->addWidget(ceEmerytalneZ, row++, 3);
+    grid->addWidget(ceEmerytalneZ, row++, 4);
     grid->addWidget(label("rentowe %:"), row, 0);
     grid->addWidget(ceRentoweProc, row, 1);
     grid->addWidget(ceRentoweW, row, 2);
-    grid->addWidget(ceRentoweZ, row++, 3);
+    grid->addWidget(ceRentoweProcZ, row, 3);
+    grid->addWidget(ceRentoweZ, row++, 4);
     grid->addWidget(cbChorobowe, row, 0);
     grid->addWidget(ceChoroboweProc, row, 1);
     grid->addWidget(ceChorobowe, row++, 2);
     grid->addWidget(cbWypadkowe, row, 0);
-    grid->addWidget(ceWypadkoweProc, row, 1);
-    grid->addWidget(ceWypadkowe, row++, 3);
+    grid->addWidget(ceWypadkoweProc, row, 3);
+    grid->addWidget(ceWypadkowe, row++, 4);
     grid->addWidget(label("składki ZUS razem:"), row, 0);
     grid->addWidget(ceZUSW, row, 2);
-    grid->addWidget(ceZUSZ, row++, 3);
+    grid->addWidget(ceZUSZ, row++, 4);
     grid->addWidget(label("koszty uzyskania %:"), row, 0);
     grid->addWidget(ceKosztyProc, row, 1);
     grid->addWidget(ceKoszty, row++, 2);
@@ -91,8 +111,16 @@ ContractSettlementPanel::ContractSettlementPanel(QWidget* parent) : QWidget(pare
     grid->addWidget(cbZdrowotne, row, 0);
     grid->addWidget(ceZdrowotneProc, row, 1);
     grid->addWidget(ceZdrowotne, row++, 2);
+    grid->addWidget(label("odliczane od zaliczki %:"), row, 0);
+    grid->addWidget(ceZdrowotneOdliczProc, row, 1);
+    grid->addWidget(ceZdrowotneOdlicz, row++, 2);
+    grid->addWidget(cbPIT2, row, 0);
+    grid->addWidget(cbLiczbaPlatnikow, row, 1);
+    grid->addWidget(cePIT2, row++, 2);
     grid->addWidget(label("zaliczka na podatek:"), row, 0);
     grid->addWidget(ceZaliczka, row++, 2);
+    grid->addWidget(cbRyczalt, row, 0, 1, 2);
+    grid->addWidget(ceRyczalt, row++, 2);
     grid->addWidget(label("do wypłaty netto:"), row, 0);
     grid->addWidget(ceNetto, row++, 2);
     grid->addWidget(label("dla urzędu skarbowego:"), row, 0);
@@ -101,11 +129,14 @@ ContractSettlementPanel::ContractSettlementPanel(QWidget* parent) : QWidget(pare
     grid->addWidget(ceZUS, row++, 2);
 
     for (qel::CalcEdit* edit : {ceBrutto, ceKosztyProc, ceZaliczkaProc, ceEmerytalneProc, ceRentoweProc,
-                                ceChoroboweProc, ceWypadkoweProc, ceZdrowotneProc})
+                                ceRentoweProcZ, ceChoroboweProc, ceWypadkoweProc, ceZdrowotneProc,
+                                ceZdrowotneOdliczProc})
         connect(edit, &qel::CalcEdit::changed, this, &ContractSettlementPanel::recompute);
-    for (QCheckBox* box : {cbEmerytalneRentowe, cbChorobowe, cbWypadkowe, cbZdrowotne})
+    for (QCheckBox* box : {cbEmerytalneRentowe, cbChorobowe, cbWypadkowe, cbZdrowotne, cbRyczalt, cbPIT2,
+                           cbUlgaDlaMlodych, cbStudent})
         connect(box, &QCheckBox::toggled, this, &ContractSettlementPanel::recompute);
-    setInput(DefaultSettlementInput(SettlementParametersFor(date_)));
+    connect(cbLiczbaPlatnikow, &QComboBox::currentIndexChanged, this, &ContractSettlementPanel::recompute);
+    setInput(DefaultSettlementInput(set()));
 }
 
 qel::CalcEdit* ContractSettlementPanel::amount(const char* name, bool result)
@@ -135,13 +166,21 @@ SettlementInput ContractSettlementPanel::input() const
     in.zaliczkaProc = ToMoney(ceZaliczkaProc);
     in.emerytalneProc = ToMoney(ceEmerytalneProc);
     in.rentoweProc = ToMoney(ceRentoweProc);
+    in.rentoweProcZ = ToMoney(ceRentoweProcZ);
     in.choroboweProc = ToMoney(ceChoroboweProc);
     in.wypadkoweProc = ToMoney(ceWypadkoweProc);
     in.zdrowotneProc = ToMoney(ceZdrowotneProc);
+    in.zdrowotneOdliczProc = ToMoney(ceZdrowotneOdliczProc);
     in.emerytalneRentowe = cbEmerytalneRentowe->isChecked();
     in.chorobowe = cbChorobowe->isChecked();
     in.wypadkowe = cbWypadkowe->isChecked();
     in.zdrowotne = cbZdrowotne->isChecked();
+    in.oDzielo = oDzielo_;
+    in.ryczalt = cbRyczalt->isChecked();
+    in.pit2 = cbPIT2->isChecked();
+    in.platnicy = cbLiczbaPlatnikow->currentIndex() + 1;
+    in.ulgaDlaMlodych = cbUlgaDlaMlodych->isChecked();
+    in.student = cbStudent->isChecked();
     return in;
 }
 
@@ -153,45 +192,85 @@ void ContractSettlementPanel::setInput(const SettlementInput& in)
     ceZaliczkaProc->setValue(Value(in.zaliczkaProc));
     ceEmerytalneProc->setValue(Value(in.emerytalneProc));
     ceRentoweProc->setValue(Value(in.rentoweProc));
+    ceRentoweProcZ->setValue(Value(in.rentoweProcZ));
     ceChoroboweProc->setValue(Value(in.choroboweProc));
     ceWypadkoweProc->setValue(Value(in.wypadkoweProc));
     ceZdrowotneProc->setValue(Value(in.zdrowotneProc));
+    ceZdrowotneOdliczProc->setValue(Value(in.zdrowotneOdliczProc));
     cbEmerytalneRentowe->setChecked(in.emerytalneRentowe);
     cbChorobowe->setChecked(in.chorobowe);
     cbWypadkowe->setChecked(in.wypadkowe);
     cbZdrowotne->setChecked(in.zdrowotne);
+    cbRyczalt->setChecked(in.ryczalt);
+    cbPIT2->setChecked(in.pit2);
+    cbLiczbaPlatnikow->setCurrentIndex(std::clamp(in.platnicy, 1, 3) - 1);
+    cbUlgaDlaMlodych->setChecked(in.ulgaDlaMlodych);
+    cbStudent->setChecked(in.student);
     updating_ = false;
     recompute();
 }
 
 void ContractSettlementPanel::setDate(TDateTime date)
 {
+    const SettlementParameters* before = &set();
     date_ = date;
+    if (followsSet_ && before != &set()) {
+        SettlementInput in = input();
+        ResetStandardPercentages(in, set());
+        in.zaliczkaProc = set().zaliczkaProc;
+        setInput(in);
+        return;
+    }
     recompute();
+}
+
+void ContractSettlementPanel::setODzielo(bool oDzielo)
+{
+    oDzielo_ = oDzielo;
+    recompute();
+}
+
+void ContractSettlementPanel::kindChosen()
+{
+    SettlementInput in = input();
+    in.emerytalneRentowe = in.chorobowe = in.wypadkowe = in.zdrowotne = !oDzielo_;
+    setInput(in);
 }
 
 void ContractSettlementPanel::resetStandard()
 {
     SettlementInput in = input();
-    ResetStandardPercentages(in, SettlementParametersFor(date_));
+    ResetStandardPercentages(in, set());
     setInput(in);
+}
+
+void ContractSettlementPanel::enableCases()
+{
+    const SettlementInput in = input();
+    cbRyczalt->setEnabled(set().ryczaltProc > Money{});
+    cbPIT2->setEnabled(AllowsPit2(in, set()));
+    cbLiczbaPlatnikow->setEnabled(AllowsPit2(in, set()) && in.pit2);
+    cbUlgaDlaMlodych->setEnabled(AllowsUlgaDlaMlodych(in, set()));
+    cbStudent->setEnabled(!in.oDzielo);
 }
 
 void ContractSettlementPanel::recompute()
 {
     if (updating_)
         return;
+    enableCases();
     const SettlementInput in = input();
     if (!SettlementInputError(in).isEmpty())
         return;
-    settlement_ = Settle(in, SettlementParametersFor(date_));
+    settlement_ = Settle(in, set());
     const Settlement& s = settlement_;
     const std::pair<qel::CalcEdit*, Money> results[] = {
         {ceEmerytalneW, s.emerytalneW}, {ceEmerytalneZ, s.emerytalneZ}, {ceRentoweW, s.rentoweW},
         {ceRentoweZ, s.rentoweZ},       {ceChorobowe, s.chorobowe},     {ceWypadkowe, s.wypadkowe},
         {ceZUSW, s.zusW},               {ceZUSZ, s.zusZ},               {ceKoszty, s.koszty},
         {ceDochod, s.dochod},           {cePodatek, s.podatek},         {ceZdrowotne, s.zdrowotne},
-        {ceZaliczka, s.zaliczka},       {ceNetto, s.netto},             {ceUS, s.us},
+        {ceZdrowotneOdlicz, s.zdrowotneOdlicz}, {cePIT2, s.pit2},      {ceZaliczka, s.zaliczka},
+        {ceRyczalt, s.ryczalt},         {ceNetto, s.netto},             {ceUS, s.us},
         {ceZUS, s.zus}};
     for (const auto& [edit, value] : results)
         edit->setValue(Value(value));

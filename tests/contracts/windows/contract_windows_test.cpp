@@ -26,6 +26,7 @@
 #include <QLineEdit>
 #include <QPlainTextEdit>
 #include <QPushButton>
+#include <QRadioButton>
 #include <QTableView>
 
 namespace {
@@ -288,6 +289,52 @@ TEST_F(ContractWindowsTest, ThePanelsFilterWhileExpandedAndTheEditorStoresBack)
     EXPECT_TRUE(contract.B(C::bWykonana));
     EXPECT_EQ(contract.D(C::dWykonania), 37330);
     EXPECT_EQ(contract.S(C::sNumer), U("UM/12/2002"));
+}
+
+TEST_F(ContractWindowsTest, ANewContractProposesTheRulesOfItsPaymentDate)
+{
+    TeNowaUmowa w;
+    auto* advance = Child<qel::CalcEdit>(w, "ceZaliczkaProc");
+    EXPECT_EQ(advance->value(), 20.0);  // 5 March 2002
+    EXPECT_FALSE(Child<QCheckBox>(w, "cbPIT2")->isEnabled());
+    Child<qel::DateEdit>(w, "deDo")->setDate(46178);  // 5 June 2026, paid ten days later
+    EXPECT_EQ(advance->value(), 12.0);
+    EXPECT_EQ(Child<qel::CalcEdit>(w, "ceRentoweProc")->value(), 1.5);
+    EXPECT_EQ(Child<qel::CalcEdit>(w, "ceRentoweProcZ")->value(), 6.5);
+    EXPECT_EQ(Child<qel::CalcEdit>(w, "ceZdrowotneOdliczProc")->value(), 0.0);
+    EXPECT_TRUE(Child<QCheckBox>(w, "cbPIT2")->isEnabled());
+    Child<qel::CalcEdit>(w, "ceBrutto")->setValue(3000);
+    Child<QCheckBox>(w, "cbChorobowe")->setChecked(false);
+    Child<QCheckBox>(w, "cbPIT2")->setChecked(true);
+    Child<QComboBox>(w, "cbLiczbaPlatnikow")->setCurrentIndex(1);
+    EXPECT_EQ(Child<qel::CalcEdit>(w, "ceZaliczka")->value(), 106.0);
+    EXPECT_EQ(Child<qel::CalcEdit>(w, "ceNetto")->value(), 2316.60);
+    // A contract for a specific work: no PIT-2, no relief, no student's case.
+    Child<QRadioButton>(w, "rbODzielo")->click();
+    EXPECT_FALSE(Child<QCheckBox>(w, "cbPIT2")->isEnabled());
+    EXPECT_FALSE(Child<QCheckBox>(w, "cbStudent")->isEnabled());
+    EXPECT_FALSE(Child<QCheckBox>(w, "cbZdrowotne")->isChecked());
+    Child<QRadioButton>(w, "rbZlecenie")->click();
+    EXPECT_TRUE(Child<QCheckBox>(w, "cbChorobowe")->isChecked());
+}
+
+TEST_F(ContractWindowsTest, TheEditorSettlesByTheDeadlineItShows)
+{
+    auto* c = new C(SampleContract());
+    Umowy().Add(c);
+    TeEdycjaUmowy editor(*c);
+    EXPECT_EQ(Child<qel::CalcEdit>(editor, "ceRentoweProc")->value(), 6.5);  // stored before: half each
+    EXPECT_EQ(Child<qel::CalcEdit>(editor, "ceRentoweProcZ")->value(), 6.5);
+    EXPECT_EQ(Child<qel::CalcEdit>(editor, "ceNetto")->value(), 682.90);
+    // The same percentages paid in 2006: the advance in whole złoty.
+    Child<qel::CalcEdit>(editor, "ceBrutto")->setValue(1001);
+    EXPECT_EQ(Child<qel::CalcEdit>(editor, "ceZaliczka")->value(), 67.10);
+    Child<qel::DateEdit>(editor, "deTerminZaplaty")->setDate(38719);  // 2 January 2006
+    EXPECT_EQ(Child<qel::CalcEdit>(editor, "ceZaliczka")->value(), 67.0);
+    EXPECT_EQ(Child<qel::CalcEdit>(editor, "ceZaliczkaProc")->value(), 20.0);  // the contract's own
+    editor.done(QDialog::Accepted);
+    EXPECT_EQ(c->I(C::iRozliczenie), C::kRozliczenieZUdzialami);
+    EXPECT_EQ(c->C(C::cRentoweProcZ), Money::FromGrosze(650));
 }
 
 }  // namespace
