@@ -1,11 +1,13 @@
 #pragma once
 
+#include "calc/tax_years.h"
 #include "text/money.h"
 
 #include <QStringList>
 
-// Personal income tax of 2002 from an annual gross income, with the social
-// insurance (ZUS) contributions and the flat-rate variant.
+// Personal income tax from an annual gross income, with the social insurance
+// (ZUS) contributions and the flat-rate variants: of 2002 by its own rules, of
+// the later years by their sets (calc/tax_years.h).
 
 // The tax by the 2002 scale on an income, rounded to whole tens of złoty; never
 // negative.
@@ -20,16 +22,25 @@ enum class TaxMethod : int {
     EmployedSeveralElsewhere = 4,
     BusinessFlatRate = 5,
     BusinessGeneral = 6,
+    BusinessLinear = 7,  // not in 2002
 };
 
-QStringList TaxMethodNames();
-QStringList FlatRateKindNames();
+inline constexpr int kTaxYear2002 = 2002;
 
-// The flat-rate percentage of a kind (3, 5,5, 8,5); 0 for an unknown kind.
-long double FlatRatePercent(int kind);
+// The years offered: 2002, then those of the table; the one the calculator
+// opens on: the latest not after the current year, else the first.
+QList<int> TaxYearsOffered();
+int OpeningTaxYear(int currentYear);
+
+QStringList TaxMethodNames(int year = kTaxYear2002);
+QStringList FlatRateKindNames(int year = kTaxYear2002);
+
+// The flat-rate percentage of a kind (2002: 3, 5,5, 8,5); 0 for an unknown kind.
+long double FlatRatePercent(int kind, int year = kTaxYear2002);
 
 // The calculator's inputs as the window holds them.
 struct IncomeTaxForm {
+    int year = kTaxYear2002;
     TaxMethod method = TaxMethod::BusinessGeneral;
     int flatRateKind = 0;
     Money monthlySalary;
@@ -50,6 +61,7 @@ struct IncomeTaxResult {
     Money tax;         // należny podatek
     Money net;         // dochód netto
     Money zusTotal;    // suma wpłat do ZUS
+    Money health;      // składka zdrowotna
 };
 
 // Which input the user changed, as far as the recompute cares.
@@ -58,6 +70,12 @@ enum class TaxInputChange { None, MonthlySalary, Retirement, Health, Other };
 // The largest amount an input field takes: the annual gross derived from the
 // monthly salary is held to it as well.
 inline constexpr long double kTaxInputMaximum = 2147483647.0L;
+
+// A year chosen: the contribution percentages of its employees.
+void ApplyTaxYear(IncomeTaxForm& form);
+
+// The tax on an income by the scale of a year after 2002, in whole złoty; never negative.
+Money IncomeTaxOnScale(const TaxYear& year, Money income);
 
 // A method chosen: sets the costs of earning for the employment methods (and
 // 0 for the flat rate) and the fixed contributions of the business methods.
