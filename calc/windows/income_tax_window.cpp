@@ -1,6 +1,7 @@
 #include "calc/windows/income_tax_window.h"
 
 #include "controls/color_button.h"
+#include "platform/clock.h"
 #include "widgets/calc_edit.h"
 #include "widgets/form_builders.h"
 
@@ -52,18 +53,21 @@ TeKalkulatorPodatkowy::TeKalkulatorPodatkowy(QWidget* parent) : QDialog(parent)
 
     cbRokPodatkowy = new QComboBox(this);
     cbRokPodatkowy->setObjectName(QStringLiteral("cbRokPodatkowy"));
-    cbRokPodatkowy->addItem(QStringLiteral("2002"));
+    for (const int offered : TaxYearsOffered())
+        cbRokPodatkowy->addItem(QString::number(offered));
+    cbRokPodatkowy->setCurrentIndex(
+        std::max(0, static_cast<int>(TaxYearsOffered().indexOf(OpeningTaxYear(qel::Today().year())))));
     addRow(qel::NamedLabel("lbOpisRokPodatkowy", "Rok podatkowy:", this), cbRokPodatkowy);
 
     cbFormula = new QComboBox(this);
     cbFormula->setObjectName(QStringLiteral("cbFormula"));
-    cbFormula->addItems(TaxMethodNames());
+    cbFormula->addItems(TaxMethodNames(year()));
     cbFormula->setCurrentIndex(static_cast<int>(TaxMethod::BusinessGeneral));
     addRow(qel::NamedLabel("lbOpisFormula", "Formuła naliczania:", this), cbFormula);
 
     cbRodzajRyczaltu = new QComboBox(this);
     cbRodzajRyczaltu->setObjectName(QStringLiteral("cbRodzajRyczaltu"));
-    cbRodzajRyczaltu->addItems(FlatRateKindNames());
+    cbRodzajRyczaltu->addItems(FlatRateKindNames(year()));
     lbRodzajRyczaltu = qel::NamedLabel("lbRodzajRyczaltu", "Rodzaj ryczałtu:", this);
     addRow(lbRodzajRyczaltu, cbRodzajRyczaltu);
 
@@ -74,7 +78,9 @@ TeKalkulatorPodatkowy::TeKalkulatorPodatkowy(QWidget* parent) : QDialog(parent)
     eKosztyUzyskania = addAmount("eKosztyUzyskania");
     addRow(qel::NamedLabel("lbOpisKosztyUzyskania", "koszty uzyskania:", this), eKosztyUzyskania);
 
-    const IncomeTaxForm defaults;
+    IncomeTaxForm defaults;
+    defaults.year = year();
+    ApplyTaxYear(defaults);
     eZUSemerytalnyProc = addPercent("eZUSemerytalnyProc", static_cast<double>(defaults.retirementPercent));
     eZUSemerytalny = addAmount("eZUSemerytalny");
     addRow(qel::NamedLabel("lbOpisZUSemerytalny", "ZUS emerytalny:", this), eZUSemerytalnyProc, eZUSemerytalny);
@@ -99,6 +105,8 @@ TeKalkulatorPodatkowy::TeKalkulatorPodatkowy(QWidget* parent) : QDialog(parent)
     addRow(qel::NamedLabel("lbOpisPodatek", "Należny podatek:", this), lbPodatek);
     lbNetto = Result("lbNetto", this);
     addRow(qel::NamedLabel("lbOpisNetto", "Dochód netto:", this), lbNetto);
+    lbZdrowotna = Result("lbZdrowotna", this);
+    addRow(qel::NamedLabel("lbOpisZdrowotna", "Składka zdrowotna:", this), lbZdrowotna);
     lbZUS = Result("lbZUS", this);
     addRow(qel::NamedLabel("lbOpisZUS", "Suma wpłat do ZUS:", this), lbZUS);
     grid->setColumnStretch(1, 1);
@@ -119,6 +127,7 @@ TeKalkulatorPodatkowy::TeKalkulatorPodatkowy(QWidget* parent) : QDialog(parent)
 
     for (qel::CalcEdit* edit : findChildren<qel::CalcEdit*>())
         connect(edit, &qel::CalcEdit::changed, this, [this, edit] { deChange(edit); });
+    connect(cbRokPodatkowy, &QComboBox::currentIndexChanged, this, &TeKalkulatorPodatkowy::cbRokPodatkowyChange);
     connect(cbFormula, &QComboBox::currentIndexChanged, this, &TeKalkulatorPodatkowy::cbFormulaChange);
     connect(cbRodzajRyczaltu, &QComboBox::currentIndexChanged, this, [this] { deChange(cbRodzajRyczaltu); });
 
@@ -132,6 +141,9 @@ TeKalkulatorPodatkowy::TeKalkulatorPodatkowy(QWidget* parent) : QDialog(parent)
                     QStringLiteral("eZUSzdrowotnyProc.Text"), QStringLiteral("eZUSzdrowotnyProc.Value"),
                     QStringLiteral("cbRodzajRyczaltu.ItemIndex")});
     storage_->restoreQuietly(updating_);
+    // The percentages kept are 2002's; a later year takes its own.
+    if (year() != kTaxYear2002)
+        fillForYear();
     cbFormulaChange();
     qel::FocusFirstInput(this);
 }
@@ -169,9 +181,45 @@ void TeKalkulatorPodatkowy::showEvent(QShowEvent* event)
     cbFormulaChange();
 }
 
+int TeKalkulatorPodatkowy::year() const
+{
+    return TaxYearsOffered().value(cbRokPodatkowy->currentIndex(), kTaxYear2002);
+}
+
+void TeKalkulatorPodatkowy::fillForYear()
+{
+    updating_ = true;
+    const int method = cbFormula->currentIndex();
+    cbFormula->clear();
+    cbFormula->addItems(TaxMethodNames(year()));
+    cbFormula->setCurrentIndex(method >= 0 && method < cbFormula->count() ? method
+                                                                           : static_cast<int>(TaxMethod::BusinessGeneral));
+    const int kind = cbRodzajRyczaltu->currentIndex();
+    cbRodzajRyczaltu->clear();
+    cbRodzajRyczaltu->addItems(FlatRateKindNames(year()));
+    cbRodzajRyczaltu->setCurrentIndex(kind >= 0 && kind < cbRodzajRyczaltu->count() ? kind : 0);
+    IncomeTaxForm f;
+    f.year = year();
+    ApplyTaxYear(f);
+    eZUSemerytalnyProc->setValue(static_cast<double>(f.retirementPercent));
+    eZUSrentowyProc->setValue(static_cast<double>(f.disabilityPercent));
+    eZUSchorobowyProc->setValue(static_cast<double>(f.sicknessPercent));
+    eZUSzdrowotnyProc->setValue(static_cast<double>(f.healthPercent));
+    updating_ = false;
+}
+
+void TeKalkulatorPodatkowy::cbRokPodatkowyChange()
+{
+    if (updating_)
+        return;
+    fillForYear();
+    cbFormulaChange();
+}
+
 IncomeTaxForm TeKalkulatorPodatkowy::readForm() const
 {
     IncomeTaxForm f;
+    f.year = year();
     f.method = static_cast<TaxMethod>(std::max(0, cbFormula->currentIndex()));
     f.flatRateKind = cbRodzajRyczaltu->currentIndex();
     f.monthlySalary = ToMoney(eWynagrodzenie);
@@ -245,4 +293,5 @@ void TeKalkulatorPodatkowy::deChange(QObject* changed)
     lbPodatek->setText(FormatMoney(r.tax));
     lbNetto->setText(FormatMoney(r.net));
     lbZUS->setText(FormatMoney(r.zusTotal));
+    lbZdrowotna->setText(FormatMoney(r.health));
 }

@@ -15,8 +15,9 @@ namespace qel {
 class CalcEdit;
 }
 
-// "Kalkulator podatkowy - wersja testowa": the income tax of 2002 from the
-// salary or the annual income, recomputed on every change of an input.
+// "Kalkulator podatkowy - wersja testowa": the income tax of a year (2002 or
+// one of the table's) from the salary or the annual income, recomputed on
+// every change of an input.
 class TeKalkulatorPodatkowy : public QDialog {
     Q_OBJECT
 
@@ -29,6 +30,7 @@ public:
     static QString storageSection();
 
 public slots:
+    void cbRokPodatkowyChange();
     void cbFormulaChange();
     // changed: the input the user changed; null when called directly.
     void deChange(QObject* changed);
@@ -42,6 +44,9 @@ private:
     IncomeTaxForm readForm() const;
     void writeDerived(const IncomeTaxForm& form);
     void setGreyed(qel::CalcEdit* edit, bool greyed);
+    int year() const;
+    // The year's methods, flat-rate kinds and percentages.
+    void fillForYear();
 
     qel::CalcEdit* eWynagrodzenie;
     qel::CalcEdit* eBrutto;
@@ -62,6 +67,7 @@ private:
     QLabel* lbPodatek;
     QLabel* lbNetto;
     QLabel* lbZUS;
+    QLabel* lbZdrowotna;
     TqelColorButton* bZamknij;
 
     bool updating_ = false;

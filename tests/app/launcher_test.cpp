@@ -683,3 +683,49 @@ TEST(Probe, DemandLetterPrintsOnTheAddressPagePickedAndMails)
     EXPECT_TRUE(mailed.contains(U("\nMAIL\tjan@kowalski.pl\t\tWezwanie do zapłaty\t"))) << mailed.toStdString();
 }
 
+// The settlement and the tax calculator of 2026 through the probe, as a user
+// types them; the figures are the published rules' worked examples.
+TEST(Probe, AContractAndTheTaxCalculatorTakeTheRulesOfTheirYear)
+{
+    ScratchHome home("2026-12-13T10:00:00");
+    const auto U = [](const char* text) { return QString::fromUtf8(text); };
+    const auto settle = [&](const QStringList& before, const char* gross) {
+        return RunProbe(QStringList{U("TeNowaUmowa")} + before +
+                        QStringList{U("--click"), U("tsStrony:4"), U("--set"), U("ceBrutto=") + U(gross), U("--dump")});
+    };
+    const QString zlecenie = settle({}, "5000");
+    for (const char* line : {"ceEmerytalneW\t488,00 zł", "ceRentoweW\t75,00 zł", "ceChorobowe\t122,50 zł",
+                             "ceZdrowotne\t388,31 zł", "ceKoszty\t862,90 zł", "ceDochod\t3 452,00 zł",
+                             "ceZaliczka\t414,00 zł", "ceNetto\t3 512,19 zł", "ceEmerytalneZ\t488,00 zł",
+                             "ceRentoweZ\t325,00 zł", "ceWypadkowe\t83,50 zł"})
+        EXPECT_TRUE(zlecenie.contains(u'\n' + U(line) + u'\n')) << line << zlecenie.toStdString();
+
+    const QString small = settle({}, "150");
+    for (const char* line : {"ceRyczalt\t18,00 zł", "ceUS\t18,00 zł", "ceDochod\t0,00 zł", "ceZaliczka\t0,00 zł",
+                             "ceNetto\t99,78 zł"})
+        EXPECT_TRUE(small.contains(u'\n' + U(line) + u'\n')) << line << small.toStdString();
+
+    const QString dzielo = settle({U("--set"), U("rbODzielo=1")}, "5000");
+    for (const char* line : {"cbEmerytalneRentowe\temerytalne i rentowe [ ]", "cbZdrowotne\tzdrowotne [ ]",
+                             "ceZUSW\t0,00 zł", "ceZUS\t0,00 zł", "ceZaliczka\t480,00 zł", "ceNetto\t4 520,00 zł"})
+        EXPECT_TRUE(dzielo.contains(u'\n' + U(line) + u'\n')) << line << dzielo.toStdString();
+
+    struct Tax {
+        const char* year;
+        const char* method;
+        const char* gross;
+        const char* health;
+        const char* tax;
+    } taxes[] = {{"3", "6", "120000", "9 021,81 zł", "8 429,00 zł"},
+                 {"3", "7", "120000", "4 911,88 zł", "18 113,00 zł"},
+                 {"3", "6", "30000", "3 846,34 zł", "0,00 zł"},
+                 {"4", "7", "240000", "10 708,49 zł", "39 488,00 zł"},
+                 {"4", "6", "240000", "19 668,65 zł", "42 333,00 zł"}};
+    for (const Tax& t : taxes) {
+        const QString dump = RunProbe({U("TeKalkulatorPodatkowy"), U("--set"), U("cbRokPodatkowy=") + U(t.year),
+                                       U("--set"), U("cbFormula=") + U(t.method), U("--set"),
+                                       U("eBrutto=") + U(t.gross), U("--dump")});
+        EXPECT_TRUE(dump.contains(U("\nlbZdrowotna\t") + U(t.health) + u'\n')) << dump.toStdString();
+        EXPECT_TRUE(dump.contains(U("\nlbPodatek\t") + U(t.tax) + u'\n')) << dump.toStdString();
+    }
+}

@@ -6,6 +6,7 @@
 
 #include <gtest/gtest.h>
 
+#include <QComboBox>
 #include <QWidget>
 
 #include <memory>
@@ -113,6 +114,52 @@ TEST_F(KalkulatorPodatkowyTest, TabFollowsTheReadingOrder)
                                 QStringLiteral("eZUSchorobowy"), QStringLiteral("eZUSzdrowotnyProc"),
                                 QStringLiteral("eZUSzdrowotny"), QStringLiteral("bZamknij")}));
     w.hide();
+}
+
+TEST_F(KalkulatorPodatkowyTest, The2002WindowShowsItsHealthContribution)
+{
+    TeKalkulatorPodatkowy w;
+    EXPECT_EQ(Shown(w, "cbRokPodatkowy"), "2002");
+    EXPECT_EQ(Shown(w, "lbZdrowotna"), "1 174,94 zł");
+    Set(w, "cbFormula", "1");
+    Set(w, "eWynagrodzenie", "2000");
+    EXPECT_EQ(Shown(w, "lbZdrowotna"), "1 860,00 zł");
+    EXPECT_EQ(Shown(w, "lbPodatek"), "1 040,00 zł");
+}
+
+TEST(KalkulatorPodatkowyYears, OpensOnTheCurrentYearAndTakesEachYearsRules)
+{
+    ScratchHome home("2026-12-13T10:00:00");
+    TeKalkulatorPodatkowy w;
+    auto* methods = w.findChild<QComboBox*>(QStringLiteral("cbFormula"));
+    EXPECT_EQ(Shown(w, "cbRokPodatkowy"), "2026");
+    EXPECT_EQ(methods->count(), 8);
+    EXPECT_EQ(Shown(w, "eZUSrentowyProc"), "1,50%");
+    Set(w, "cbFormula", "7");
+    Set(w, "eBrutto", "240000");
+    EXPECT_EQ(Shown(w, "lbDochod"), "207 832,03 zł");
+    EXPECT_EQ(Shown(w, "lbPodatek"), "39 488,00 zł");
+    EXPECT_EQ(Shown(w, "lbZdrowotna"), "10 708,49 zł");
+
+    // An employee of 2025: the year's costs, 9 % health of the fee less contributions.
+    Set(w, "cbRokPodatkowy", "3");
+    Set(w, "cbFormula", "1");
+    EXPECT_EQ(Shown(w, "eKosztyUzyskania"), "3 000,00 zł");
+    Set(w, "eWynagrodzenie", "10000");
+    EXPECT_EQ(Shown(w, "lbZdrowotna"), "9 319,32 zł");
+    EXPECT_EQ(Shown(w, "lbPodatek"), "8 466,00 zł");
+
+    // Back to 2002: its seven methods, its percentages and its figures.
+    Set(w, "cbRokPodatkowy", "0");
+    EXPECT_EQ(methods->count(), 7);
+    EXPECT_EQ(Shown(w, "eZUSrentowyProc"), "6,50%");
+    Set(w, "eWynagrodzenie", "2000");
+    EXPECT_EQ(Shown(w, "eKosztyUzyskania"), "1 155,12 zł");
+    EXPECT_EQ(Shown(w, "lbPodatek"), "1 040,00 zł");
+    // The flat rate: the year's list of rates.
+    Set(w, "cbRokPodatkowy", "4");
+    Set(w, "cbFormula", "5");
+    EXPECT_EQ(w.findChild<QComboBox*>(QStringLiteral("cbRodzajRyczaltu"))->count(), 9);
 }
 
 }  // namespace
