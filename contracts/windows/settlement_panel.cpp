@@ -252,6 +252,9 @@ void ContractSettlementPanel::enableCases()
     cbLiczbaPlatnikow->setEnabled(AllowsPit2(in, set()) && in.pit2);
     cbUlgaDlaMlodych->setEnabled(AllowsUlgaDlaMlodych(in, set()));
     cbStudent->setEnabled(!in.oDzielo);
+    // A student's contract has no contributions whatever the switches say.
+    for (QCheckBox* box : {cbEmerytalneRentowe, cbChorobowe, cbWypadkowe, cbZdrowotne})
+        box->setEnabled(!(in.student && !in.oDzielo));
 }
 
 void ContractSettlementPanel::recompute()

@@ -309,6 +309,10 @@ TEST_F(ContractWindowsTest, ANewContractProposesTheRulesOfItsPaymentDate)
     Child<QComboBox>(w, "cbLiczbaPlatnikow")->setCurrentIndex(1);
     EXPECT_EQ(Child<qel::CalcEdit>(w, "ceZaliczka")->value(), 106.0);
     EXPECT_EQ(Child<qel::CalcEdit>(w, "ceNetto")->value(), 2316.60);
+    Child<QCheckBox>(w, "cbStudent")->setChecked(true);
+    EXPECT_FALSE(Child<QCheckBox>(w, "cbChorobowe")->isEnabled());
+    EXPECT_EQ(Child<qel::CalcEdit>(w, "ceZUS")->value(), 0.0);
+    Child<QCheckBox>(w, "cbStudent")->setChecked(false);
     // A contract for a specific work: no PIT-2, no relief, no student's case.
     Child<QRadioButton>(w, "rbODzielo")->click();
     EXPECT_FALSE(Child<QCheckBox>(w, "cbPIT2")->isEnabled());
