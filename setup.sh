@@ -7,7 +7,7 @@ cd "$(dirname "$0")"
 mode=${1:-run}
 [ $# -gt 0 ] && shift
 
-packages=(cmake ninja-build g++ ccache pkg-config qt6-base-dev qt6-translations-l10n libgcab-dev libxlsxwriter-dev unzip
+packages=(cmake ninja-build g++ ccache pkg-config qt6-base-dev qt6-translations-l10n libgcab-dev libxlsxwriter-dev libshp-dev unzip
           libgtest-dev libgmock-dev libbenchmark-dev xdg-utils fonts-dejavu-core fonts-liberation2 cabextract gcab
           poppler-utils librsvg2-bin desktop-file-utils appstream dpkg-dev file groff-base)
 missing=()

@@ -14,6 +14,7 @@
 #include "contacts/windows/contact_list_window.h"
 #include "contacts/windows/contact_picker_window.h"
 #include "contacts/windows/contact_table_window.h"
+#include "contacts/windows/dbf_import_window.h"
 #include "contacts/windows/fiscal_data_window.h"
 #include "contacts/windows/vat_register_window.h"
 #include "contracts/contract_database.h"
@@ -232,6 +233,7 @@ const std::vector<WindowEntry>& WindowCatalog()
         {QStringLiteral("TeEdycjaDanychSkarbowych"), [](const QStringList& a) { return FiscalDataEditor(a.value(0)); }},
         {QStringLiteral("TeEdycjaDziennikItem"), [](const QStringList& a) { return JournalEntryEditor(a.value(0)); }},
         {QStringLiteral("TeEdycjaUmowy"), [](const QStringList& a) { return ContractEditor(a.value(0)); }},
+        {QStringLiteral("TeImportzDbf"), [](const QStringList& a) -> QWidget* { return new TeImportzDbf(OpenContactArg(a.value(1)).database->databaseIndex, a.value(0)); }},
         {QStringLiteral("TeKalkulatorOdsetkowy"), [](const QStringList&) -> QWidget* { return new TeKalkulatorOdsetkowy; }},
         {QStringLiteral("TeKalkulatorPodatkowy"), [](const QStringList&) -> QWidget* { return new TeKalkulatorPodatkowy; }},
         {QStringLiteral("TeKalkulatorStopyRzeczywistej"), [](const QStringList&) -> QWidget* { return new TeKalkulatorStopyRzeczywistej; }},

@@ -235,7 +235,7 @@ void TDane::Load(tQelStream& stream)
         d[Nazwa] = d[ImieNazwisko];
     QByteArray id;
     if (d[Id].isEmpty()) {
-        id = qel::EncodeCp1250(Shorten(12, LettersOnly(Decoded(d[Nazwa]))));
+        id = qel::EncodeCp1250(DefaultContactId(Decoded(d[Nazwa])));
         d[Id] = id;
     }
     if (d[ImieNazwisko].isEmpty() && d[Firma].isEmpty() && !d[Nazwa].isEmpty())
@@ -322,6 +322,11 @@ bool TDane::IsEmpty() const
         if (k != samochod && !Bytes(k).isEmpty())
             return false;
     return true;
+}
+
+QString DefaultContactId(const QString& nazwa)
+{
+    return Shorten(12, LettersOnly(nazwa));
 }
 
 bool TDane::HasCorrespondenceAddress() const

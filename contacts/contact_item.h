@@ -139,6 +139,10 @@ public:
 
 void RegisterContactClasses();  // tQelItem as 4021
 
+// The identifier a record without one gets when it is read: the letters of its
+// name, at most 12 («Jan Kowalski» -> «JanKowalski»).
+QString DefaultContactId(const QString& nazwa);
+
 // Presentation texts in the document mark-up.
 struct AddressBlockFlags {
     bool invoiceFonts = false;
