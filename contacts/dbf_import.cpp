@@ -1,9 +1,12 @@
 #include "contacts/dbf_import.h"
 
+#include "core/messages.h"
 #include "platform/cp1250.h"
 #include "platform/dbf_table.h"
 #include "text/polish_letters.h"
 #include "text/strings.h"
+
+#include <algorithm>
 
 namespace {
 
@@ -105,12 +108,16 @@ tQelItem* DbfRowRecord(const QStringList& row, const std::function<QString(const
 int ImportDbfRows(tQelList& database, const QList<QStringList>& rows,
                   const std::function<QString(const QString&)>& bankOfAccount)
 {
-    int added = 0;
-    for (const QStringList& row : rows) {
-        if (!DbfRowHasData(row))
-            continue;
-        database.Add(DbfRowRecord(row, bankOfAccount));
-        ++added;
-    }
-    return added;
+    const auto count = static_cast<int>(std::count_if(rows.begin(), rows.end(), DbfRowHasData));
+    // A list the file could not hold would stay unsaved.
+    if (!database.wideCounts && database.Count() + qint64(count) > tQelList::kMaxNormalCount)
+        RaiseError(QStringLiteral("Nie zaimportowałem żadnych danych.\r\nBaza zawiera %1 pozycji, a może ich mieć "
+                                  "najwyżej %2; wierszy do importu jest %3. Usuń część wierszy.")
+                       .arg(database.Count())
+                       .arg(tQelList::kMaxNormalCount)
+                       .arg(count));
+    for (const QStringList& row : rows)
+        if (DbfRowHasData(row))
+            database.Add(DbfRowRecord(row, bankOfAccount));
+    return count;
 }

@@ -63,5 +63,6 @@ bool DbfRowHasData(const QStringList& row);
 tQelItem* DbfRowRecord(const QStringList& row, const std::function<QString(const QString&)>& bankOfAccount);
 
 // Adds a record for each row with data to the database (not saved here); how many.
+// Raises the reason, adding nothing, when the database's file could not hold them all.
 int ImportDbfRows(tQelList& database, const QList<QStringList>& rows,
                   const std::function<QString(const QString&)>& bankOfAccount);

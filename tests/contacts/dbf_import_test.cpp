@@ -1,5 +1,6 @@
 #include "contacts/dbf_import.h"
 #include "core/database.h"
+#include "core/messages.h"
 #include "core/qel_stream.h"
 #include "dbf_files.h"
 #include "platform/cp1250.h"
@@ -214,6 +215,25 @@ TEST(DbfImport, RowsWithDataJoinTheDatabaseAsTheyReadBack)
         EXPECT_EQ(read->dane, made->dane) << k;
     }
     EXPECT_EQ(dynamic_cast<tQelItem*>(saved.ItemAt(1))->dane[F::Id], U("Żukspzoo"));
+}
+
+TEST(DbfImport, RowsBeyondWhatTheFileHoldsAreRefusedWhole)
+{
+    qel::RegisterPersistentClasses();
+    tQelList database;
+    for (int k = 0; k < tQelList::kMaxNormalCount - 1; ++k)
+        database.Add(new tQelItem);
+    const QList<QStringList> rows = {Row("Jan Kowalski", ""), Row("Anna Nowak", "")};
+    try {
+        ImportDbfRows(database, rows, {});
+        ADD_FAILURE() << "imported";
+    } catch (const EQelError& error) {
+        EXPECT_TRUE(error.message().startsWith(U("%Nie zaimportowałem żadnych danych.\r\nBaza zawiera 32766 pozycji")))
+            << error.message().toStdString();
+    }
+    EXPECT_EQ(database.Count(), tQelList::kMaxNormalCount - 1);
+    EXPECT_EQ(ImportDbfRows(database, rows.mid(1), {}), 1);
+    EXPECT_EQ(database.Count(), tQelList::kMaxNormalCount);
 }
 
 }  // namespace

@@ -12,6 +12,7 @@
 
 #include "dbf_files.h"
 #include "scratch_home.h"
+#include "tab_walk.h"
 
 #include <gtest/gtest.h>
 
@@ -135,6 +136,16 @@ TEST_F(DbfImportWindow, OpensOnTheFileWithItsThreePagesAndTheDatabaseGiven)
     EXPECT_EQ(window.chosenDatabase(), qel::dbUsers);
     EXPECT_EQ(GridRow(window, -1), QStringList({U("lp"), U("imię i nazwisko"), U("firma"), U("adres"), U("kod"),
                                                 U("miasto"), U("NIP"), U("telefon"), U("faks"), U("konto")}));
+}
+
+TEST_F(DbfImportWindow, TabFollowsEachPageInReadingOrder)
+{
+    TeImportzDbf window(qel::dbContractors, PersonsFile(false));
+    EXPECT_TRUE(TabFollows(&window, {U("ePlik"), U("bPlik"), U("rbUzytkownicy"), U("bWstecz"), U("bDalej"), U("ts")}));
+    Next(window);
+    EXPECT_TRUE(TabFollows(&window, {U("cbImieNazwisko"), U("cbFirma"), U("cbAdres"), U("cbKod"), U("cbMiasto"),
+                                     U("cbNIP"), U("cbTelefon"), U("cbFaks"), U("cbKonto"), U("cbCP852"),
+                                     U("cbMazovia"), U("cbDuzeMale"), U("bWstecz"), U("bDalej")}));
 }
 
 class DbfImportCodePage : public DbfImportWindow, public ::testing::WithParamInterface<bool> {};
