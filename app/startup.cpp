@@ -1,7 +1,6 @@
 #include "app/startup.h"
 
 #include "app/application.h"
-#include "app/family_check.h"
 #include "app/launcher_actions.h"
 #include "app/low_colour.h"
 #include "calc/interest_rates.h"
@@ -12,6 +11,7 @@
 #include "core/app_state.h"
 #include "core/cursors.h"
 #include "core/database.h"
+#include "core/family_check.h"
 #include "core/messages.h"
 #include "core/progress_note.h"
 #include "core/qel_object.h"

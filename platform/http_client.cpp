@@ -10,14 +10,14 @@ namespace qel {
 
 namespace {
 
-QString RequestLine(const QUrl& url)
+QString RequestLine(const QByteArray& verb, const QUrl& url)
 {
     QString path = url.path(QUrl::FullyEncoded);
     if (path.isEmpty())
         path = QStringLiteral("/");
     if (url.hasQuery())
         path += u'?' + url.query(QUrl::FullyEncoded);
-    return QStringLiteral("GET ") + path + QStringLiteral(" HTTP/1.1");
+    return QString::fromLatin1(verb) + u' ' + path + QStringLiteral(" HTTP/1.1");
 }
 
 }  // namespace
@@ -82,27 +82,48 @@ void HttpClient::setProxy(const HttpProxy& proxy)
                                      proxy.password));
 }
 
+void HttpClient::setIdentity(const QString& userAgent, const QString& from)
+{
+    userAgent_ = userAgent;
+    from_ = from;
+}
+
 void HttpClient::get(const QString& url)
+{
+    start("GET", url);
+}
+
+void HttpClient::head(const QString& url)
+{
+    start("HEAD", url);
+}
+
+void HttpClient::start(const QByteArray& verb, const QString& url)
 {
     abort();
     announced_ = -1;
     const QUrl address = QUrl::fromUserInput(url.trimmed());
     QNetworkRequest request(address);
-    request.setHeader(QNetworkRequest::UserAgentHeader, QStringLiteral("Dorvin 2000"));
+    request.setHeader(QNetworkRequest::UserAgentHeader, userAgent_);
     request.setRawHeader("Accept", "image/gif, image/x-xbitmap, image/jpeg, image/pjpeg, */*");
-    request.setRawHeader("From", "Mirtal (QEL) - aktualizacja danych programu");
+    request.setRawHeader("From", from_.toUtf8());
     request.setTransferTimeout(stallTimeout_);
-    emit command(RequestLine(address));
-    QNetworkReply* reply = manager_->get(request);
+    emit command(RequestLine(verb, address));
+    QNetworkReply* reply = verb == "HEAD" ? manager_->head(request) : manager_->get(request);
     reply_ = reply;
-    connect(reply, &QNetworkReply::redirected, this, [this](const QUrl& to) {
+    connect(reply, &QNetworkReply::redirected, this, [this, verb](const QUrl& to) {
         emit redirected(to);
         if (reply_)
-            emit command(RequestLine(to));
+            emit command(RequestLine(verb, to));
     });
     connect(reply, &QNetworkReply::metaDataChanged, this, [this, reply] {
         const QVariant length = reply->header(QNetworkRequest::ContentLengthHeader);
         announced_ = length.isValid() ? length.toLongLong() : -1;
+        for (const QNetworkReply::RawHeaderPair& pair : reply->rawHeaderPairs()) {
+            if (reply_ != reply)
+                return;  // aborted by a listener
+            emit headerLine(QString::fromLatin1(pair.first) + QStringLiteral(": ") + QString::fromLatin1(pair.second));
+        }
     });
     connect(reply, &QNetworkReply::readyRead, this, [this, reply] {
         const QByteArray block = reply->readAll();

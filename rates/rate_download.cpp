@@ -1,13 +1,13 @@
 #include "rates/rate_download.h"
 
 #include "core/database.h"
+#include "core/file_transfer.h"
 #include "core/messages.h"
 #include "core/settings.h"
 #include "platform/atomic_file.h"
 #include "platform/clock.h"
 #include "platform/cp1250.h"
 #include "platform/profile.h"
-#include "rates/file_transfer.h"
 
 #include <QFile>
 #include <QStringList>

@@ -1,10 +1,10 @@
 #include "rates/windows/file_transfer_window.h"
 
+#include "core/file_transfer.h"
 #include "core/interaction.h"
 #include "core/messages.h"
 #include "dialogs/window_prompts.h"
 #include "platform/http_client.h"
-#include "rates/file_transfer.h"
 #include "widgets/form_storage.h"
 #include "widgets/named.h"
 

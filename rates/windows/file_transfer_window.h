@@ -1,6 +1,6 @@
 #pragma once
 
-#include "rates/file_transfer.h"
+#include "core/file_transfer.h"
 
 #include <QDialog>
 

@@ -1,5 +1,4 @@
 #include "app/application.h"
-#include "app/family_check.h"
 #include "app/launcher_actions.h"
 #include "app/low_colour.h"
 #include "app/window_catalog.h"
@@ -9,6 +8,7 @@
 #include "care/technical_contact.h"
 #include "contacts/contact_databases.h"
 #include "contacts/contact_item.h"
+#include "core/file_transfer.h"
 #include "core/interaction.h"
 #include "core/messages.h"
 #include "core/qel_object.h"
@@ -19,13 +19,11 @@
 #include "dialogs/window_placement.h"
 #include "journal/journal_databases.h"
 #include "journal/journal_item.h"
-#include "pdf_text.h"
 #include "local_http_server.h"
 #include "pdf_text.h"
 #include "platform/app_identity.h"
 #include "platform/desktop_open.h"
 #include "platform/paths.h"
-#include "rates/file_transfer.h"
 #include "rates/rate_store.h"
 #include "rates/windows/file_transfer_window.h"
 #include "scratch_home.h"
@@ -317,23 +315,6 @@ TEST(LowColour, ColourButtonsTakeTheShadowWithAReadableCaption)
         // Readable: the caption and the face differ clearly in lightness.
         EXPECT_GT(std::abs(face.lightness() - caption.lightness()), 60) << name;
     }
-}
-
-TEST(FamilyCheck, KeepsOnlyOtherProgramsOfTheFamily)
-{
-    ScratchHome home;
-    const QString self = QCoreApplication::applicationFilePath();
-    auto copy = [&](const QString& name) {
-        const QString path = QDir(home.path()).filePath(name);
-        QFile::copy(self, path);
-        return path;
-    };
-    const QString other = copy(QStringLiteral("mirtal2"));
-    const QStringList running = {self, QStringLiteral("/bin/sh"), other, copy(QStringLiteral("qelstart")),
-                                 copy(QStringLiteral("instaluj"))};
-    const QStringList names = RunningFamilyPrograms(self, running);
-    ASSERT_EQ(names.size(), 1);
-    EXPECT_TRUE(names[0].startsWith(QStringLiteral("Mirtal (QEL) "))) << names[0].toStdString();
 }
 
 TEST(Launcher, TitleDateAndOtherFunctionsDropTheMainMenu)

@@ -1,7 +1,7 @@
 #include "calc/recovery_compensation.h"
 
+#include "core/file_transfer.h"
 #include "core/messages.h"
-#include "rates/file_transfer.h"
 #include "rates/rate_store.h"
 #include "scratch_home.h"
 

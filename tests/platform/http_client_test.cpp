@@ -11,6 +11,7 @@ namespace {
 
 struct Outcome {
     QStringList commands;
+    QStringList headers;
     QByteArray body;
     int blocks = 0;
     int error = -1;
@@ -20,11 +21,13 @@ struct Outcome {
 };
 
 // Runs one GET to its end (or until `act` has aborted it) in a local event loop.
-Outcome Fetch(qel::HttpClient& client, const QString& url, const std::function<void(qel::HttpClient&)>& act = {})
+Outcome Fetch(qel::HttpClient& client, const QString& url, const std::function<void(qel::HttpClient&)>& act = {},
+              bool head = false)
 {
     Outcome o;
     QEventLoop loop;
     QObject::connect(&client, &qel::HttpClient::command, &loop, [&](const QString& line) { o.commands << line; });
+    QObject::connect(&client, &qel::HttpClient::headerLine, &loop, [&](const QString& line) { o.headers << line; });
     QObject::connect(&client, &qel::HttpClient::data, &loop, [&](const QByteArray& block) {
         o.body += block;
         ++o.blocks;
@@ -36,7 +39,10 @@ Outcome Fetch(qel::HttpClient& client, const QString& url, const std::function<v
         o.announced = client.announcedLength();
         loop.quit();
     });
-    client.get(url);
+    if (head)
+        client.head(url);
+    else
+        client.get(url);
     if (act)
         QTimer::singleShot(50, &loop, [&] {
             act(client);
@@ -62,6 +68,27 @@ TEST(HttpClient, GetsTheBodyWithTheProgramsHeaders)
     EXPECT_EQ(server.requests()[0].headers.value("user-agent"), "Dorvin 2000");
     EXPECT_TRUE(server.requests()[0].headers.value("from").contains("Mirtal"));
     EXPECT_FALSE(server.requests()[0].headers.contains("cache-control"));
+}
+
+TEST(HttpClient, HeadTellsTheHeaderLinesWithTheCallersIdentity)
+{
+    LocalHttpServer server;
+    LocalHttpServer::Answer file = LocalHttpServer::Make(200, "OK", "zawartość pliku");
+    file.headers << "Last-Modified: Sat, 21 Dec 2002 10:00:00 GMT";
+    server.answer(QStringLiteral("/pliki/a.exe"), file);
+    qel::HttpClient client;
+    client.setIdentity(QStringLiteral("AA/2002/09"), QStringLiteral("aktualizacja"));
+    const Outcome o = Fetch(client, server.url(QStringLiteral("/pliki/a.exe")), {}, true);
+    EXPECT_EQ(o.status, 200);
+    EXPECT_TRUE(o.body.isEmpty());
+    EXPECT_EQ(o.announced, QByteArray("zawartość pliku").size());
+    EXPECT_EQ(o.commands, QStringList{QStringLiteral("HEAD /pliki/a.exe HTTP/1.1")});
+    EXPECT_TRUE(o.headers.contains(QStringLiteral("Last-Modified: Sat, 21 Dec 2002 10:00:00 GMT"))) << o.headers.join(u'|').toStdString();
+    ASSERT_EQ(server.requests().size(), 1);
+    EXPECT_EQ(server.requests()[0].line, "HEAD /pliki/a.exe HTTP/1.1");
+    EXPECT_EQ(server.requests()[0].headers.value("user-agent"), "AA/2002/09");
+    EXPECT_EQ(server.requests()[0].headers.value("from"), "aktualizacja");
+    EXPECT_EQ(server.requests()[0].headers.value("accept"), "image/gif, image/x-xbitmap, image/jpeg, image/pjpeg, */*");
 }
 
 TEST(HttpClient, StatusesAboveFourHundredAreTheServersAnswer)

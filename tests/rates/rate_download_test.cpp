@@ -1,10 +1,10 @@
 #include "rates/rate_download.h"
 
 #include "core/database.h"
+#include "core/file_transfer.h"
 #include "core/messages.h"
 #include "core/settings.h"
 #include "platform/profile.h"
-#include "rates/file_transfer.h"
 #include "rates_fixture.h"
 
 namespace {

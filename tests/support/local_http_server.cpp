@@ -60,10 +60,13 @@ void LocalHttpServer::serve(QTcpSocket* socket)
     head += "Content-Type: " + a.contentType + "\r\n";
     if (!a.location.isEmpty())
         head += "Location: " + a.location + "\r\n";
+    for (const QByteArray& line : a.headers)
+        head += line + "\r\n";
     if (a.announceLength)
-        head += "Content-Length: " + QByteArray::number(a.body.size()) + "\r\n";
+        head += "Content-Length: " + QByteArray::number(a.announcedLength >= 0 ? a.announcedLength : a.body.size()) +
+                "\r\n";
     head += "Connection: close\r\n\r\n";
-    socket->write(head + a.body);
+    socket->write(request.line.startsWith("HEAD ") ? head : head + a.body);
     socket->flush();
     socket->disconnectFromHost();
 }

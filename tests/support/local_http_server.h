@@ -7,7 +7,8 @@
 #include <QTcpServer>
 
 // A tiny HTTP/1.1 server on 127.0.0.1 for the download tests: each path gets a
-// canned answer; the connection closes after it. Nothing leaves the machine.
+// canned answer (HEAD the same without its body); the connection closes after
+// it. Nothing leaves the machine.
 class LocalHttpServer : public QObject {
     Q_OBJECT
 
@@ -18,7 +19,9 @@ public:
         QByteArray body;
         QByteArray contentType = "application/json; charset=utf-8";
         QByteArray location;      // sent as Location (redirects)
+        QList<QByteArray> headers; // further header lines ("Last-Modified: ...")
         bool announceLength = true;
+        qint64 announcedLength = -1;  // announced instead of the body's size (a short body)
         bool hang = false;        // read the request and never answer
     };
     struct Request {

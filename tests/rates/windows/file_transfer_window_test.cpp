@@ -1,13 +1,13 @@
 #include "rates/windows/file_transfer_window.h"
 
-#include "rates_fixture.h"
 #include "core/database.h"
+#include "core/file_transfer.h"
 #include "core/messages.h"
 #include "core/settings.h"
 #include "core/small_copies.h"
 #include "local_http_server.h"
-#include "rates/file_transfer.h"
 #include "rates/rate_download.h"
+#include "rates_fixture.h"
 #include "widgets/component_access.h"
 
 #include <QLabel>

@@ -1,13 +1,13 @@
 #include "rates/windows/rate_sheet_window.h"
 
-#include "rates_fixture.h"
+#include "core/file_transfer.h"
 #include "core/settings.h"
 #include "local_http_server.h"
 #include "platform/profile.h"
-#include "rates/file_transfer.h"
 #include "rates/windows/file_transfer_window.h"
-#include "widgets/component_access.h"
+#include "rates_fixture.h"
 #include "tab_walk.h"
+#include "widgets/component_access.h"
 
 #include <QComboBox>
 #include <QTableWidget>

@@ -1,4 +1,4 @@
-#include "app/family_check.h"
+#include "core/family_check.h"
 
 #include "core/messages.h"
 #include "platform/app_identity.h"

@@ -1,4 +1,4 @@
-#include "rates/file_transfer.h"
+#include "core/file_transfer.h"
 
 #include "core/small_copies.h"
 #include "platform/atomic_file.h"
@@ -41,12 +41,17 @@ QString ReceivedText(qint64 received, qint64 announced)
     return SafeFormat(QStringLiteral("%.3f kB"), received / 1000.0L);
 }
 
-QString StoreReceivedFile(const QString& target, const QByteArray& body)
+QString StoreReceivedFile(const QString& target, const QByteArray& body, QString* copy)
 {
+    if (copy)
+        copy->clear();
     if (body.isEmpty())
         return QStringLiteral("Serwer nie przysłał żadnych danych. Spróbuj ponownie później.");
     if (QFileInfo::exists(target)) {
-        if (MakeReplacementCopy(target).isEmpty())
+        const QString made = MakeReplacementCopy(target);
+        if (copy)
+            *copy = made;
+        if (made.isEmpty())
             return QStringLiteral("Nie udało się wykonać kopii zapasowej pliku ") + target +
                    QStringLiteral("\r\nAktualizacja przerwana!");
     }

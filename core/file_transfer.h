@@ -5,9 +5,10 @@
 
 #include <functional>
 
-// Fetching one file from a web address into a local file, as the transfer
-// dialog does it: the texts it shows and the storing of what arrived. The
-// dialog itself belongs to the windows; it installs itself as the fetcher.
+// Fetching files from web addresses into local files, shared by the rate
+// download's transfer dialog and the automatic update: the progress texts,
+// the counter and the storing of what arrived. The transfer dialog belongs to
+// the windows; it installs itself as the fetcher.
 
 // What fetching a file came to. The caller tells the user once, with the
 // failure as the reason; a fetch the user stopped needs no message.
@@ -33,8 +34,9 @@ QString ReceivedText(qint64 received, qint64 announced);
 
 // Keeps the previous file as its backup copy and writes the body in its place.
 // Empty on success, otherwise the message that says what failed (nothing is
-// replaced then).
-QString StoreReceivedFile(const QString& target, const QByteArray& body);
+// replaced then). copy, when given, gets the backup copy's path (empty when
+// there was no previous file).
+QString StoreReceivedFile(const QString& target, const QByteArray& body, QString* copy = nullptr);
 
 // The server's answer as the failure: «Serwer odpowiedział: 404 Not Found.» and what to do.
 QString StatusFailureText(int status, const QString& reason);
