@@ -3,11 +3,13 @@
 #include "app/application.h"
 #include "app/window_catalog.h"
 #include "calc/windows/demand_letter_window.h"
+#include "care/windows/auto_update_window.h"
 #include "contacts/windows/contact_picker_window.h"
 #include "core/interaction.h"
 #include "core/messages.h"
 #include "dialogs/window_placement.h"
 #include "dialogs/window_prompts.h"
+#include "platform/app_identity.h"
 #include "rates/rate_download.h"
 
 #include <QDialog>
@@ -37,7 +39,7 @@ constexpr FunctionWindow kWindows[] = {
     {LauncherFunction::Contracts, "TeModulUmowy"},
     {LauncherFunction::BackupOptions, "TeOpcjeKopiiZapasowych"},
     {LauncherFunction::PrintOptions, "TeUstawieniaDrukowania"},
-    {LauncherFunction::AutoUpdate, "TeAktualizacja"},
+    {LauncherFunction::AutoUpdate, "TeAutoAktualizacja"},
     {LauncherFunction::TechnicalContact, "TeKontaktTechniczny"},
     {LauncherFunction::About, "TeOProgramie"},
     {LauncherFunction::OrderForm, "TeZamowienie"},
@@ -76,6 +78,15 @@ void OpenFunction(LauncherFunction function, QWidget* parent)
         // The letter needs its parties before its window opens.
         try {
             ShowDemandLetter(parent ? parent : qel::OwnerWindow());
+        } catch (const std::exception& error) {
+            AppEvents1Exception(error);
+        }
+        return;
+    }
+    if (function == LauncherFunction::AutoUpdate) {
+        // The update keeps its date and tells what to do next once its window closed.
+        try {
+            RunAutoUpdate(qel::OwnApplicationIdentity().productName, parent ? parent : qel::OwnerWindow());
         } catch (const std::exception& error) {
             AppEvents1Exception(error);
         }

@@ -18,11 +18,14 @@ int main(int argc, char** argv)
     const QStringList arguments = QCoreApplication::arguments().mid(1);
     std::fputs(UnknownSwitchesNote(arguments).toUtf8().constData(), stderr);
     StartupResult start = RunStartup(arguments);
-    if (!start.showLauncher)
+    if (!start.showLauncher) {
+        RestartIfAsked(arguments);
         return start.exitCode;
+    }
     start.launcher->show();
     const int code = QApplication::exec();
     start.launcher.reset();
     EndOfRun();
+    RestartIfAsked(arguments);
     return code;
 }

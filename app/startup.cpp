@@ -4,6 +4,7 @@
 #include "app/launcher_actions.h"
 #include "app/low_colour.h"
 #include "calc/interest_rates.h"
+#include "care/auto_update.h"
 #include "contacts/contact_databases.h"
 #include "contacts/contact_item.h"
 #include "contracts/contract_database.h"
@@ -39,6 +40,7 @@
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
+#include <QProcess>
 
 #include <optional>
 
@@ -198,6 +200,12 @@ void PrepareServices()
 
 StartupResult RunStartup(const QStringList& arguments)
 {
+    // A new program file kept for this start goes into place before anything
+    // else runs, and the new version starts instead of this one.
+    if (ApplyPendingProgramUpdate(ExecutablePath())) {
+        qel::SetProgramToRestart(ExecutablePath());
+        return Stop();
+    }
     const bool newHome = IsNewHome();
 
     // 1-2. Persistent classes, shared lists, cursors.
@@ -273,6 +281,15 @@ StartupResult RunStartup(const QStringList& arguments)
     qel::PlaceWindow(*r.launcher, nullptr);
     qel::SetMainWindow(r.launcher.get());
     return r;
+}
+
+void RestartIfAsked(const QStringList& arguments)
+{
+    const QString program = qel::ProgramToRestart();
+    if (program.isEmpty())
+        return;
+    qel::SetProgramToRestart(QString());
+    QProcess::startDetached(program, arguments);
 }
 
 bool PutAsideCopyLog(const QString& folder)

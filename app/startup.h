@@ -25,6 +25,10 @@ void PrepareServices();
 // interest tables are written back.
 void EndOfRun();
 
+// When an update replaced the program file during this run, or at its start,
+// starts the program anew with these arguments (after the orderly end).
+void RestartIfAsked(const QStringList& arguments);
+
 // True when a switch is anywhere in the command line, in any case.
 bool HasSwitch(const QStringList& arguments, const QString& name);
 

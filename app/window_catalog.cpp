@@ -6,6 +6,7 @@
 #include "calc/windows/income_tax_window.h"
 #include "calc/windows/late_payment_window.h"
 #include "calc/windows/loan_window.h"
+#include "care/windows/auto_update_window.h"
 #include "care/windows/backups_window.h"
 #include "care/windows/technical_contact_window.h"
 #include "contacts/contact_databases.h"
@@ -32,6 +33,7 @@
 #include "journal/journal_databases.h"
 #include "journal/windows/journal_item_window.h"
 #include "journal/windows/journal_view_window.h"
+#include "platform/app_identity.h"
 #include "print/windows/document_numbering_window.h"
 #include "print/windows/print_settings_windows.h"
 #include "print/windows/printer_dialog_window.h"
@@ -222,6 +224,7 @@ const std::vector<WindowEntry>& WindowCatalog()
     static const std::vector<WindowEntry> catalog = {
         {QStringLiteral("TSChart"), [](const QStringList&) { return SampleChart(); }},
         {QStringLiteral("TeAkt"), [](const QStringList& a) -> QWidget* { auto* d = new TeAkt; d->setTransfer(a.value(0, RateTableAddress()), a.value(1, qel::DefaultDatabaseFolder() + QStringLiteral("kursy.asp"))); return d; }},
+        {QStringLiteral("TeAutoAktualizacja"), [](const QStringList& a) -> QWidget* { return new TeAutoAktualizacja(a.value(0, qel::OwnApplicationIdentity().productName)); }},
         {QStringLiteral("TeBialaLista"), [](const QStringList& a) -> QWidget* { return new TeBialaLista(a.value(0), a.value(1)); }},
         {QStringLiteral("TeDane"), [](const QStringList& a) { return ContactList(a.value(0)); }},
         {QStringLiteral("TeDaneKontrahenci"), [](const QStringList&) { return ContactList(QStringLiteral("kontrahenci")); }},

@@ -10,5 +10,7 @@ bool NewHome() { return CurrentSession().newHome; }
 void SetNewHome(bool on) { CurrentSession().newHome = on; }
 bool PickContractorEveryTime() { return CurrentSession().pickContractorEveryTime; }
 void SetPickContractorEveryTime(bool on) { CurrentSession().pickContractorEveryTime = on; }
+QString ProgramToRestart() { return CurrentSession().programToRestart; }
+void SetProgramToRestart(const QString& programFile) { CurrentSession().programToRestart = programFile; }
 
 }  // namespace qel

@@ -1,5 +1,7 @@
 #pragma once
 
+#include <QString>
+
 // Run-wide flags of the application shell that other subsystems consult.
 namespace qel {
 
@@ -17,5 +19,10 @@ void SetNewHome(bool on);
 // Set once the launcher exists: the letters then ask for the contractor every time.
 bool PickContractorEveryTime();
 void SetPickContractorEveryTime(bool on);
+
+// Set when an update replaced the program file: the program file to start
+// once this run has ended in order; empty when none.
+QString ProgramToRestart();
+void SetProgramToRestart(const QString& programFile);
 
 }  // namespace qel

@@ -50,6 +50,8 @@ public:
     bool newHome = false;
     // Set once the launcher exists: the letters then ask for the contractor every time.
     bool pickContractorEveryTime = false;
+    // Set when an update replaced the program file: started once this run has ended.
+    QString programToRestart;
 
     // A subsystem's own part, made on first use and dropped with the session.
     template <class Part>
