@@ -3,6 +3,7 @@
 #include "core/interaction.h"
 #include "core/messages.h"
 #include "core/settings.h"
+#include "platform/cp1250.h"
 #include "platform/paths.h"
 #include "platform/registry.h"
 #include "platform/shortcuts.h"
@@ -52,7 +53,7 @@ protected:
     {
         return {QStringLiteral("Mirtal"), home.file(QStringLiteral("bin/mirtal")), folder, fast};
     }
-    QString log() const { return QString::fromLatin1(ReadFileBytes(UpdateLogFile(folder))); }
+    QString log() const { return qel::DecodeCp1250(ReadFileBytes(UpdateLogFile(folder))); }
     QStringList askedTexts() const
     {
         QStringList texts;
