@@ -134,6 +134,18 @@ TEST(Launcher, FunctionsOpenTheirWindowsOrTheNotice)
     EXPECT_TRUE(script.asked()[0].text.startsWith(QStringLiteral("*Ten moduł nie jest jeszcze w pełni aktywny")));
 }
 
+TEST(Launcher, AutomaticUpdateOpensItsWizardForThisProgram)
+{
+    ScratchHome home("2002-12-21T10:00:00");
+    TeMain w;
+    qel::ScriptedPrompts script;
+    ASSERT_TRUE(ClickComponent(&w, QStringLiteral("Automatycznaaktualizacja1")));
+    ASSERT_EQ(script.asked().size(), 1);  // closed without an update: nothing more is said
+    EXPECT_EQ(script.asked()[0].kind, qel::Prompt::Kind::Window);
+    EXPECT_EQ(script.asked()[0].text, QStringLiteral("TeAutoAktualizacja"));
+    EXPECT_EQ(script.asked()[0].title, QStringLiteral("Mirtal: Automatyczna aktualizacja programu"));
+}
+
 // "Wezwanie do zapłaty..." needs a user, then has the contractor picked, and
 // only then opens the letter.
 TEST(Launcher, DemandLetterHasItsPartiesChosenFirst)
