@@ -568,6 +568,47 @@ TEST(Probe, BackupCopiesAndTheirEntriesAreListed)
     EXPECT_TRUE(entries.contains(QStringLiteral("\\njako: ") + file + u'\n')) << entries.toStdString();
 }
 
+TEST(Probe, WalksTheUpdateWizardAgainstALocalServer)
+{
+    ScratchHome home("2002-12-21T15:30:00");
+    LocalHttpServer server;
+    LocalHttpServer::Answer index = LocalHttpServer::Make(
+        200, "OK",
+        "[Informacja]\r\nInformacja=Nowe tabele\r\n[Mirtal]\r\ndane.dat=dane;Tabele 2003;/pliki/dane.dat\r\n");
+    server.answer(QStringLiteral("/akt/a.qel"), index);
+    LocalHttpServer::Answer file = LocalHttpServer::Make(200, "OK", "nowe dane");
+    file.headers << "Last-Modified: Fri, 20 Dec 2002 08:00:00 GMT";
+    server.answer(QStringLiteral("/akt/pliki/dane.dat"), file);
+    qel::IniWriteString(qel::QelIniPath(), QStringLiteral("Aktualizacja"), QStringLiteral("AdresSerwera"),
+                        server.url(QStringLiteral("/akt/")));
+    QString bin = qEnvironmentVariable("MIRTAL_BINARY_DIR");
+    if (bin.isEmpty())
+        bin = QCoreApplication::applicationDirPath() + QStringLiteral("/..");
+    const QString next = QStringLiteral("qelDalejWsteczButton2");
+    QStringList arguments{QStringLiteral("TeAutoAktualizacja"), QStringLiteral("--click"), next, QStringLiteral("--click"), next,
+                          QStringLiteral("--set"), QStringLiteral("cbWykonajKopieZapasowa=0"), QStringLiteral("--set"),
+                          QStringLiteral("cbZostawDostepny=0"), QStringLiteral("--click"), next, QStringLiteral("--dump")};
+    // Every question is answered OK, also one about other programs of the family running meanwhile.
+    for (int i = 0; i < 4; ++i)
+        arguments << QStringLiteral("--answer") << QStringLiteral("ok");
+    QProcess probe;
+    probe.setProgram(bin + QStringLiteral("/tools/snapshot"));
+    probe.setArguments(arguments);
+    QEventLoop loop;  // the server answers while the probe runs
+    QObject::connect(&probe, &QProcess::finished, &loop, &QEventLoop::quit);
+    QTimer::singleShot(120000, &loop, &QEventLoop::quit);  // a safety net, never a measure
+    probe.start();
+    loop.exec();
+    ASSERT_EQ(probe.state(), QProcess::NotRunning);
+    const QString out = QString::fromUtf8(probe.readAllStandardOutput());
+    EXPECT_TRUE(out.contains(QStringLiteral("DIALOG\tMirtal\tNowe tabele\n"))) << out.toStdString();
+    EXPECT_TRUE(out.contains(QStringLiteral("DIALOG\tMirtal\tPobrałem plik OK: ") + qel::ProgramFolder() +
+                             QStringLiteral("/dane.dat, 0,009 kB\\nUruchom program ponownie, aby zobaczyć zmiany.\n")))
+        << out.toStdString();
+    EXPECT_TRUE(out.contains(QStringLiteral("\nlbSerwer\t- zapasowy serwer w Szczecinie - /pliki/dane.dat\n")));
+    EXPECT_EQ(ReadFileBytes(QDir(qel::ProgramFolder()).filePath(QStringLiteral("dane.dat"))), "nowe dane");
+}
+
 TEST(Probe, WindowsOpenCentredOnTheProbesScreen)
 {
     ScratchHome home("2026-12-12T10:00:00");
