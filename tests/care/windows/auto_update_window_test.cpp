@@ -8,6 +8,7 @@
 #include "platform/cp1250.h"
 #include "platform/paths.h"
 #include "scratch_home.h"
+#include "tab_walk.h"
 #include "widgets/component_access.h"
 
 #include <QDialog>
@@ -110,6 +111,21 @@ TEST_F(AutoUpdateWindowTest, TheFileChoiceMarksFilesByTheLastUpdate)
     EXPECT_TRUE(ReadFileBytes(folder + QStringLiteral("a.qel")).contains("nowy.dat"));
     const QString log = qel::DecodeCp1250(ReadFileBytes(UpdateLogFile(folder)));
     EXPECT_EQ(log.count(QStringLiteral(" - HEAD: Last-Modified: ")), 2);
+}
+
+// The page, then the buttons; the tabs only show the steps.
+TEST_F(AutoUpdateWindowTest, TabFollowsTheReadingOrder)
+{
+    serve("[Mirtal]\r\n<info>=x\r\nplik.dat=a;b;/c\r\n");
+    auto w = open();
+    EXPECT_TRUE(TabFollows(w.get(), {QStringLiteral("qelColorButton1"), QStringLiteral("qelDalejWsteczButton2"),
+                                     QStringLiteral("bZamknij")}));
+    next(w.get());
+    next(w.get());
+    ASSERT_EQ(w->page(), TeAutoAktualizacja::pgWyborOpcji);
+    EXPECT_TRUE(TabFollows(w.get(), {QStringLiteral("lbSerwery"), QStringLiteral("cbWykonajKopieZapasowa"),
+                                     QStringLiteral("cbZostawDostepny"), QStringLiteral("rbSzybka"),
+                                     QStringLiteral("qelDalejWsteczButton2"), QStringLiteral("bZamknij")}));
 }
 
 TEST_F(AutoUpdateWindowTest, OnlyTheInfoLineLeavesNothingToChoose)
