@@ -200,13 +200,13 @@ void PrepareServices()
 
 StartupResult RunStartup(const QStringList& arguments)
 {
+    const bool newHome = IsNewHome();
     // A new program file kept for this start goes into place before anything
     // else runs, and the new version starts instead of this one.
     if (ApplyPendingProgramUpdate(ExecutablePath())) {
         qel::SetProgramToRestart(ExecutablePath());
         return Stop();
     }
-    const bool newHome = IsNewHome();
 
     // 1-2. Persistent classes, shared lists, cursors.
     qel::RegisterPersistentClasses();

@@ -84,6 +84,23 @@ bool SetGridCell(QWidget* window, const QString& name, const QString& value, QSt
     return true;
 }
 
+// "LIST[ROW]=0/1": ticks or clears an item of a check list.
+bool SetListTick(QWidget* window, const QString& name, const QString& value, QString* error)
+{
+    static const QRegularExpression row(QStringLiteral("^(.+)\\[(\\d+)\\]$"));
+    const QRegularExpressionMatch m = row.match(name);
+    auto* list = qobject_cast<QListWidget*>(FindComponent(window, m.captured(1)));
+    if (!list)
+        return Fail(error, QStringLiteral("no list named %1").arg(m.captured(1)));
+    QListWidgetItem* item = list->item(m.captured(2).toInt());
+    if (!item || !(item->flags() & Qt::ItemIsUserCheckable))
+        return Fail(error, QStringLiteral("%1: no item with a box").arg(name));
+    list->setFocus();
+    list->setCurrentItem(item);
+    item->setCheckState(value.trimmed() == QStringLiteral("1") ? Qt::Checked : Qt::Unchecked);
+    return true;
+}
+
 // A published property of the window itself, for a control shown on its own
 // (a chart's Kind); enumerations and sets also take their number.
 bool SetWindowProperty(QWidget* window, const QString& name, const QString& value, QString* error)
@@ -119,6 +136,8 @@ bool SetComponent(QWidget* window, const QString& name, const QString& value, QS
 {
     if (name.endsWith(u']') && name.contains(u','))
         return SetGridCell(window, name, value, error);
+    if (name.endsWith(u']'))
+        return SetListTick(window, name, value, error);
     QObject* o = FindComponent(window, name);
     if (!o)
         return SetWindowProperty(window, name, value, error);
@@ -147,6 +166,13 @@ bool SetComponent(QWidget* window, const QString& name, const QString& value, QS
             return Fail(error, QStringLiteral("%1: no item %2").arg(name, value));
         combo->setCurrentIndex(index);
         emit combo->activated(index);
+        return true;
+    }
+    if (auto* list = qobject_cast<QListWidget*>(o)) {
+        if (!ParseIndex(value, &index) || index < -1 || index >= list->count())
+            return Fail(error, QStringLiteral("%1: no item %2").arg(name, value));
+        list->setFocus();
+        list->setCurrentRow(index);
         return true;
     }
     if (auto* tabs = qobject_cast<QTabBar*>(o)) {
@@ -205,7 +231,15 @@ bool ClickComponent(QWidget* window, const QString& name, QString* error)
     const qsizetype colon = name.lastIndexOf(u':');
     int index = 0;
     if (!o && colon > 0 && ParseIndex(name.mid(colon + 1), &index)) {
-        // "NAME:INDEX": an item of a tab set, list or combo box, chosen as a click would.
+        // "NAME:INDEX": an item of a tab set, list or combo box, chosen as a click would;
+        // on a check list the click toggles the item's box.
+        if (auto* list = qobject_cast<QListWidget*>(FindComponent(window, name.left(colon)))) {
+            QListWidgetItem* item = list->item(index);
+            if (item && (item->flags() & Qt::ItemIsUserCheckable))
+                return SetListTick(window, name.left(colon) + u'[' + QString::number(index) + u']',
+                                   item->checkState() == Qt::Checked ? QStringLiteral("0") : QStringLiteral("1"),
+                                   error);
+        }
         return SetComponent(window, name.left(colon), name.mid(colon + 1), error);
     }
     if (!o)

@@ -78,9 +78,11 @@ int Help()
     std::fputs(kUsage, stdout);
     std::fputs("\n"
                "  --set NAME=VALUE  edits take the text, check boxes 0/1, combo boxes, lists and tab\n"
-               "                    sets an index, date edits yyyy-mm-dd, a grid cell NAME[ROW,COL]=TEXT\n"
+               "                    sets an index, date edits yyyy-mm-dd, a grid cell NAME[ROW,COL]=TEXT,\n"
+               "                    an item's box of a check list NAME[ROW]=0/1\n"
                "  --click NAME      presses a component by its name or its caption (without \"&\");\n"
-               "                    NAME:INDEX chooses an item of a tab set, list or combo box\n"
+               "                    NAME:INDEX chooses an item of a tab set, list or combo box (toggles\n"
+               "                    the box of a check list's item)\n"
                "  --answer A        answers the next dialog: ok, cancel, yes, no, text:VALUE, file:PATH;\n"
                "                    the printer dialog: print:FILE.pdf (prints to that PDF file) or\n"
                "                    preview:DIR (the preview writes DIR/page-N.png, closes without printing)\n"

@@ -111,6 +111,21 @@ TEST_F(AutoUpdateWindowTest, TheFileChoiceMarksFilesByTheLastUpdate)
     EXPECT_TRUE(ReadFileBytes(folder + QStringLiteral("a.qel")).contains("nowy.dat"));
     const QString log = qel::DecodeCp1250(ReadFileBytes(UpdateLogFile(folder)));
     EXPECT_EQ(log.count(QStringLiteral(" - HEAD: Last-Modified: ")), 2);
+
+    // As the probe ticks and picks: with every box cleared nothing can go on.
+    QString error;
+    ASSERT_TRUE(SetComponent(w.get(), QStringLiteral("clPliki[0]"), QStringLiteral("0"), &error)) << error.toStdString();
+    ASSERT_TRUE(ClickComponent(w.get(), QStringLiteral("clPliki:1"), &error)) << error.toStdString();
+    ASSERT_TRUE(SetComponent(w.get(), QStringLiteral("clPliki[2]"), QStringLiteral("0"), &error)) << error.toStdString();
+    EXPECT_FALSE(SetComponent(w.get(), QStringLiteral("clPliki[3]"), QStringLiteral("1"), &error));
+    EXPECT_TRUE(ComponentText(w.get(), QStringLiteral("clPliki")).startsWith(QStringLiteral("[ ] NOWE!")));
+    ASSERT_TRUE(SetComponent(w.get(), QStringLiteral("lbSerwery"), QStringLiteral("0"), &error)) << error.toStdString();
+    EXPECT_EQ(w->findChild<QListWidget*>(QStringLiteral("lbSerwery"))->currentRow(), 0);
+    script.clear();
+    next(w.get());
+    EXPECT_EQ(w->page(), TeAutoAktualizacja::pgWyborPlikow);
+    ASSERT_EQ(script.asked().size(), 1);
+    EXPECT_EQ(script.asked()[0].text, QStringLiteral("Nie wybrałeś żadnych plików!"));
 }
 
 // The page, then the buttons; the tabs only show the steps.
