@@ -8,6 +8,7 @@
 #include "calc/windows/loan_window.h"
 #include "care/windows/auto_update_window.h"
 #include "care/windows/backups_window.h"
+#include "care/windows/databases_tool_window.h"
 #include "care/windows/technical_contact_window.h"
 #include "contacts/contact_databases.h"
 #include "contacts/contact_list.h"
@@ -241,6 +242,7 @@ const std::vector<WindowEntry>& WindowCatalog()
         {QStringLiteral("TeKalkulatorPodatkowy"), [](const QStringList&) -> QWidget* { return new TeKalkulatorPodatkowy; }},
         {QStringLiteral("TeKalkulatorStopyRzeczywistej"), [](const QStringList&) -> QWidget* { return new TeKalkulatorStopyRzeczywistej; }},
         {QStringLiteral("TeKontaktTechniczny"), [](const QStringList& a) -> QWidget* { return new TeKontaktTechniczny(a.value(0, QStringLiteral("Mirtal"))); }},
+        {QStringLiteral("TeModulBazyDanych"), [](const QStringList&) -> QWidget* { OpenContracts(); return new TeModulBazyDanych; }},
         {QStringLiteral("TeModulUmowy"), [](const QStringList&) -> QWidget* { return new TeModulUmowy(OpenContracts()); }},
         {QStringLiteral("TeNowaUmowa"), [](const QStringList&) -> QWidget* { OpenContracts(); return new TeNowaUmowa; }},
         {QStringLiteral("TeNoweWezwanieDopotwierdzeniaSalda"), [](const QStringList&) { return LetterWindow<TeNoweWezwanieDopotwierdzeniaSalda>(); }},

@@ -281,9 +281,6 @@ QString DefaultDatabaseFolder()
     return program;
 }
 
-namespace {
-
-// Where the registry and the disk put the file, before any search or question.
 QString RecordedDatabasePath(int index, const QString& currentPath)
 {
     const QString id = DatabaseIdentifier(index);
@@ -298,11 +295,19 @@ QString RecordedDatabasePath(int index, const QString& currentPath)
     return folder + fileName;
 }
 
-}  // namespace
+void RecordDatabaseLocation(int index, const QString& path)
+{
+    const QString id = DatabaseIdentifier(index);
+    bool written = RegWriteString(kHiveLocalMachine, DatabaseLocationsKey(), id, StoredPath(path));
+    written = RegWriteString(kHiveCurrentUser, DatabaseLocationsKey(), id, StoredPath(path)) && written;
+    if (!written)
+        ShowRegistryFailure(LastRegistryError());
+    if (index >= 0 && index < kDatabaseCount)
+        PathCache()[index] = path;
+}
 
 QString ResolveDatabaseLocation(int index, const QString& currentPath, bool ask)
 {
-    const QString id = DatabaseIdentifier(index);
     const QString defaultName = DatabaseDefaultFileName(index);
     QString path = RecordedDatabasePath(index, currentPath);
 
@@ -312,13 +317,7 @@ QString ResolveDatabaseLocation(int index, const QString& currentPath, bool ask)
         path = DefaultDatabaseFolder() + defaultName;
     if (!QFileInfo::exists(path) && !FolderExists(QFileInfo(path).path()))
         return path;
-
-    bool written = RegWriteString(kHiveLocalMachine, DatabaseLocationsKey(), id, StoredPath(path));
-    written = RegWriteString(kHiveCurrentUser, DatabaseLocationsKey(), id, StoredPath(path)) && written;
-    if (!written)
-        ShowRegistryFailure(LastRegistryError());
-    if (index >= 0 && index < kDatabaseCount)
-        PathCache()[index] = path;
+    RecordDatabaseLocation(index, path);
     return path;
 }
 

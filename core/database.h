@@ -47,6 +47,11 @@ QString DefaultDatabaseFolder();
 // records the answer in the registry and the path cache.
 QString ResolveDatabaseLocation(int index, const QString& currentPath, bool ask);
 QString CachedDatabasePath(int index);
+// Where the registry and the disk put the file, before any search or question;
+// nothing is recorded.
+QString RecordedDatabasePath(int index, const QString& currentPath = QString());
+// Records the file of a database in the registry (both hives) and the path cache.
+void RecordDatabaseLocation(int index, const QString& path);
 
 // Sets up an (empty) list as database `index`: resolves its file, loads it now
 // (user databases) or on first use (reference databases), offers to create a

@@ -50,6 +50,7 @@ struct Prompt {
     int index = -1;           // default pick
     bool hideTyping = false;  // an input box showing "*" for each character
     bool cancelButton = true; // a pick without it only shows a list
+    bool multiSelect = false; // a pick of several items (Reply::indexes)
     QDialog* dialog = nullptr;  // the window of a Window prompt
     ButtonTexts buttons;        // a message's own button captions and hints
 };
@@ -58,6 +59,7 @@ struct Reply {
     int result = mrOk;
     QString text;   // typed text or chosen path
     int index = -1; // chosen item
+    QList<int> indexes;  // the items chosen in a pick with multiple selection, in list order
     bool dontShowAgain = false;
     // For a Window or Printer prompt under a script: run against the window instead of showing it.
     std::function<void(QDialog&)> act;

@@ -138,10 +138,13 @@ bool TqelHtmlPickDialog::Finish(TqelSelectForm& form, int result)
         chosenData = list->objectAt(chosenIndex);
     }
     chosen.clear();
+    chosenRows.clear();
     if (multiSelect)
         for (int i = 0; i < list->count(); ++i)
-            if (list->item(i)->isSelected())
+            if (list->item(i)->isSelected()) {
                 chosen.append({list->item(i)->text(), list->objectAt(i)});
+                chosenRows.append(i);
+            }
     return true;
 }
 
@@ -160,6 +163,7 @@ TqelHtmlPickDialog TqelHtmlPickDialog::FromPrompt(const qel::Prompt& prompt)
     pick.caption = prompt.title;
     pick.title = prompt.text;
     pick.showCancel = prompt.cancelButton;
+    pick.multiSelect = prompt.multiSelect;
     pick.chosenIndex = prompt.index;
     return pick;
 }
@@ -182,5 +186,7 @@ qel::Reply TqelHtmlPickDialog::Run(const qel::Prompt& prompt)
     r.result = ok && pick.chosenIndex >= 0 ? qel::mrOk : qel::mrCancel;
     r.index = pick.chosenIndex;
     r.text = r.index >= 0 ? prompt.items.value(r.index) : QString();
+    if (ok)
+        r.indexes = pick.chosenRows;
     return r;
 }

@@ -63,6 +63,7 @@ public:
     QString chosenText;
     tQelObject* chosenData = nullptr;
     QList<Entry> chosen;  // with multiple selection, in list order
+    QList<int> chosenRows;  // their rows in the list as shown
 
     // Through the seam; true when closed with OK.
     bool Execute();

@@ -197,6 +197,12 @@ TeOpcjeKopiiZapasowych::TeOpcjeKopiiZapasowych(int page, QWidget* parent) : QDia
         fillRestoreList();
 }
 
+void ShowBackupOptions(int page, QWidget* parent)
+{
+    TeOpcjeKopiiZapasowych window(page, parent);
+    qel::ExecModal(window);
+}
+
 void TeOpcjeKopiiZapasowych::fillRestoreList()
 {
     const QString folder = BackupFolder();

@@ -65,6 +65,9 @@ private:
     QCheckBox* cbKopiaPrzed;
 };
 
+// Opens the backup options on a page modally and frees them when they close.
+void ShowBackupOptions(int page, QWidget* parent = nullptr);
+
 // "Które pliki z tej kopii chcesz odtworzyć?": the entries of a copy, ticked
 // to be restored together, or one at a time by a double click.
 class TeQelCabRozpakuj : public QDialog {

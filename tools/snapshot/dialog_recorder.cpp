@@ -79,11 +79,15 @@ qel::Reply DialogRecorder::answer(const qel::Prompt& prompt)
     r.result = (keyword == QStringLiteral("cancel") || keyword == QStringLiteral("no")) ? qel::mrCancel : qel::mrOk;
     r.text = prompt.value;
     r.index = prompt.index;
-    // "text:VALUE" types into an input box, "file:PATH" picks in a file dialog.
+    // "text:VALUE" types into an input box, "file:PATH" picks in a file dialog,
+    // "pick:INDEX" chooses an item, "pick:2,5" several where the pick allows it.
     if (keyword == QStringLiteral("text") || keyword == QStringLiteral("file"))
         r.text = value;
-    else if (keyword == QStringLiteral("pick"))
-        r.index = value.toInt();
+    else if (keyword == QStringLiteral("pick")) {
+        for (const QString& index : value.split(u','))
+            r.indexes.append(index.toInt());
+        r.index = r.indexes.value(0);
+    }
     if (prompt.kind == qel::Prompt::Kind::Printer) {
         r.text.clear();
         if (keyword == QStringLiteral("print")) {
