@@ -609,6 +609,39 @@ TEST(Probe, WalksTheUpdateWizardAgainstALocalServer)
     EXPECT_EQ(ReadFileBytes(QDir(qel::ProgramFolder()).filePath(QStringLiteral("dane.dat"))), "nowe dane");
 }
 
+// "Edycja baz danych..." opens the databases tool.
+TEST(Launcher, DatabasesEditingOpensTheTool)
+{
+    ScratchHome home("2002-12-21T10:00:00");
+    qel::SessionScope session;
+    TeMain w;
+    qel::ScriptedPrompts script;
+    ASSERT_TRUE(ClickComponent(&w, QStringLiteral("Edycjabazdanych1")));
+    ASSERT_FALSE(script.asked().isEmpty());
+    EXPECT_EQ(script.asked().last().kind, qel::Prompt::Kind::Window);
+    EXPECT_EQ(script.asked().last().text, QStringLiteral("TeModulBazyDanych"));
+}
+
+// Any tab of the tool is shown by the probe with its statistics.
+TEST(Probe, DatabasesToolShowsAnyTab)
+{
+    ScratchHome home("2002-12-21T15:30:00");
+    const struct {
+        const char* index;
+        const char* tab;
+        const char* statistics;  // how they begin, line ends as the dump writes them
+    } cases[] = {{"0", "Użytkownicy", "baza zawiera 0 pozycji\\nplik "},
+                 {"4", "Umowy", "baza zawiera 0 pozycji\\nplik "},
+                 {"3", "Faktury", "brak pliku bazy danych\\n("}};
+    for (const auto& c : cases) {
+        const QString dump = RunProbe({QStringLiteral("TeModulBazyDanych"), QStringLiteral("--set"),
+                                       QStringLiteral("ts=") + QString::fromLatin1(c.index), QStringLiteral("--dump")});
+        EXPECT_TRUE(dump.contains(QStringLiteral("\nts\t") + QString::fromUtf8(c.tab) + u'\n')) << dump.toStdString();
+        EXPECT_TRUE(dump.contains(QStringLiteral("\nlbStatystyka\t") + QString::fromUtf8(c.statistics)))
+            << dump.toStdString();
+    }
+}
+
 TEST(Probe, WindowsOpenCentredOnTheProbesScreen)
 {
     ScratchHome home("2026-12-12T10:00:00");
