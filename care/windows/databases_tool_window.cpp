@@ -196,8 +196,8 @@ void TeModulBazyDanych::showTab()
     const int k = tab();
     if (k < 0 || k >= kToolTabCount)
         return;
+    // Operations on a database this program does not hold say so when clicked.
     const ToolDatabase& tool = ToolDatabases()[k];
-    const bool held = ToolDatabaseList(k) != nullptr;
     lbTytul->setText(QStringLiteral("<b>") + Text(tool.tab) + QStringLiteral("</b>") + Text(tool.title));
     lbOpis->setText(Text(tool.description));
     lbStatystyka->setText(QString(statistics_.value(k)).replace(QStringLiteral("\r\n"), QStringLiteral("\n")));
@@ -219,9 +219,6 @@ void TeModulBazyDanych::showTab()
     if (merge)
         lbZPliku->setText(QStringLiteral("Z innego pliku ") + Text(merge->fileName) +
                           QStringLiteral(" lub z kopii zapasowej... »"));
-    // Operations on a database this program does not hold say so.
-    for (TqelClickableLabel* label : {lbEksport, lbWyczysc, lbZPliku})
-        label->setEnabled(held);
 }
 
 void TeModulBazyDanych::lbEdycjaClick()

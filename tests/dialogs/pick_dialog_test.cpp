@@ -117,6 +117,25 @@ TEST(PickDialog, MultipleSelectionListsTheChosenEntriesInListOrder)
     EXPECT_EQ(pick.chosen[1].text, QStringLiteral("c"));
 }
 
+// A pick prompt with multiple selection answers with every ticked item.
+TEST(PickWindow, MultipleSelectionAnswersWithTheChosenRows)
+{
+    qel::Prompt p;
+    p.kind = qel::Prompt::Kind::Pick;
+    p.multiSelect = true;
+    p.items = {QStringLiteral("a"), QStringLiteral("b"), QStringLiteral("c")};
+    OnModal([](QWidget& w) {
+        auto* form = qobject_cast<TqelSelectForm*>(&w);
+        ASSERT_NE(form, nullptr);
+        form->List()->item(2)->setSelected(true);
+        form->List()->item(1)->setSelected(true);
+        form->OkButton()->click();
+    });
+    const qel::Reply r = TqelHtmlPickDialog::Run(p);
+    EXPECT_TRUE(r.accepted());
+    EXPECT_EQ(r.indexes, (QList<int>{1, 2}));
+}
+
 TEST(PickWindow, CancelKeepsTheInitialIndex)
 {
     qel::Prompt p;

@@ -1,4 +1,4 @@
-// snapshot WINDOW [--set NAME=VALUE]... [--click NAME]... [--answer ok|cancel|yes|no|text:VALUE|file:PATH|print:FILE.pdf|preview:DIR]...
+// snapshot WINDOW [--set NAME=VALUE]... [--click NAME]... [--answer ok|cancel|yes|no|text:VALUE|file:PATH|pick:INDEX|print:FILE.pdf|preview:DIR]...
 //                 [--arg TEXT]... [--dump] [--png FILE]
 // Opens one of the program's windows offscreen on a 1280 x 1024 screen, acts on
 // it as a user would and prints or draws what it shows.
@@ -35,7 +35,7 @@ struct Action {
 
 const char kUsage[] =
     "usage: snapshot WINDOW [--set NAME=VALUE]... [--click NAME]... "
-    "[--answer ok|cancel|yes|no|text:VALUE|file:PATH|print:FILE.pdf|preview:DIR]... [--arg TEXT]... [--dump] "
+    "[--answer ok|cancel|yes|no|text:VALUE|file:PATH|pick:INDEX|print:FILE.pdf|preview:DIR]... [--arg TEXT]... [--dump] "
     "[--png FILE]\n";
 
 int Usage()
@@ -83,7 +83,8 @@ int Help()
                "  --click NAME      presses a component by its name or its caption (without \"&\");\n"
                "                    NAME:INDEX chooses an item of a tab set, list or combo box (toggles\n"
                "                    the box of a check list's item)\n"
-               "  --answer A        answers the next dialog: ok, cancel, yes, no, text:VALUE, file:PATH;\n"
+               "  --answer A        answers the next dialog: ok, cancel, yes, no, text:VALUE, file:PATH,\n"
+               "                    pick:INDEX (pick:2,5 ticks several where the list allows it);\n"
                "                    the printer dialog: print:FILE.pdf (prints to that PDF file) or\n"
                "                    preview:DIR (the preview writes DIR/page-N.png, closes without printing)\n"
                "  --arg TEXT        what the window is opened on; a program switch such as\n"
