@@ -15,6 +15,7 @@
 #include "core/settings.h"
 #include "journal/journal_databases.h"
 #include "platform/paths.h"
+#include "reference/reference_databases.h"
 #include "scratch_home.h"
 #include "tab_walk.h"
 
@@ -187,6 +188,41 @@ TEST_F(DatabasesToolWindow, ChangesRefreshTheStatistics)
     w.lbWyczyscClick();
     EXPECT_TRUE(w.statistics(ttUzytkownicy).startsWith(U("baza zawiera 0 pozycji"))) << qPrintable(w.statistics(0));
     EXPECT_TRUE(Find<QLabel>(w, "lbStatystyka")->text().startsWith(U("baza zawiera 0 pozycji")));
+}
+
+// The clearing house's list of branches replaces the banks, which the tab then counts.
+TEST_F(DatabasesToolWindow, ClearingHouseFileUpdatesTheBanks)
+{
+    {
+        qel::ScriptedPrompts opening;
+        OpenReferenceDatabases();
+    }
+    TeModulBazyDanych w;
+    Find<TqelTabSet>(w, "ts")->setTabIndex(ttBanki);
+    qel::ScriptedPrompts script;
+    qel::Reply file;
+    file.text = SourceFile(QStringLiteral("tests/reference/banki_kir.txt"));
+    script.answer(file);
+    w.lbKIRClick();
+    ASSERT_GE(script.asked().size(), 2);
+    EXPECT_EQ(script.asked()[0].kind, qel::Prompt::Kind::OpenFile);
+    EXPECT_EQ(script.asked()[0].title, U("Baza oddzialy.dbf w formacie txt"));
+    EXPECT_EQ(script.asked()[1].text, U("Banków: 3"));
+    EXPECT_TRUE(w.statistics(ttBanki).startsWith(U("baza zawiera 3 pozycji"))) << qPrintable(w.statistics(ttBanki));
+}
+
+// A database of a module this program lacks is neither exported nor merged.
+TEST_F(DatabasesToolWindow, OperationsOnADatabaseNotHeldSaySo)
+{
+    TeModulBazyDanych w;
+    Find<TqelTabSet>(w, "ts")->setTabIndex(ttTowary);
+    for (const auto& click : {&TeModulBazyDanych::lbEksportClick, &TeModulBazyDanych::lbZPlikuClick,
+                              &TeModulBazyDanych::lbWyczyscClick}) {
+        qel::ScriptedPrompts script;
+        (w.*click)();
+        ASSERT_EQ(script.asked().size(), 1);
+        EXPECT_EQ(script.asked()[0].text, U("Moduł obsługujący bazę „Towary” nie jest zainstalowany w tym programie."));
+    }
 }
 
 TEST_F(DatabasesToolWindow, OtherToolsMenuAndTabOrder)
