@@ -73,11 +73,16 @@ tQelList* ToolDatabaseList(int tab)
 
 QString ToolStatistics(int tab)
 {
-    if (tQelList* list = ToolDatabaseList(tab))
+    tQelList* list = ToolDatabaseList(tab);
+    if (list && QFileInfo(list->fileName).isFile())
         return list->Statistics();
-    const QString path = qel::RecordedDatabasePath(kTools[tab].index);
-    return QFileInfo(path).isFile() ? qel::FileDescription(path)
-                                    : QStringLiteral("brak pliku bazy danych\r\n(") + path + u')';
+    // A file that is not there has no size or time to tell.
+    const QString path = list && !list->fileName.isEmpty() ? list->fileName
+                                                           : qel::RecordedDatabasePath(kTools[tab].index);
+    const QString missing = QStringLiteral("brak pliku bazy danych\r\n(") + path + u')';
+    if (list)
+        return QStringLiteral("baza zawiera %1 pozycji\r\n").arg(list->Count()) + missing;
+    return QFileInfo(path).isFile() ? qel::FileDescription(path) : missing;
 }
 
 QString ModuleNotInstalled(int tab)

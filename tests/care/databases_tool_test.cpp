@@ -15,6 +15,7 @@
 #include "platform/cp1250.h"
 #include "platform/paths.h"
 #include "platform/shortcuts.h"
+#include "reference/reference_databases.h"
 #include "sample_contract.h"
 #include "scratch_home.h"
 
@@ -226,6 +227,10 @@ TEST_F(DatabasesTool, StatisticsOfHeldAndMissingDatabases)
     EXPECT_EQ(ToolStatistics(ttFaktury),
               U("brak pliku bazy danych\r\n(") + qel::DefaultDatabaseFolder() + U("Faktury.dat)"));
     EXPECT_TRUE(ModuleNotInstalled(ttFaktury).startsWith(U("Moduł obsługujący bazę „Faktury” nie jest zainstalowany")));
+    qel::ScriptedPrompts script;
+    OpenReferenceDatabases();
+    EXPECT_EQ(ToolStatistics(ttBanki),
+              U("baza zawiera 0 pozycji\r\nbrak pliku bazy danych\r\n(") + qel::DefaultDatabaseFolder() + U("banki.dat)"));
 }
 
 // A copy of the users file elsewhere: every record is there already.
