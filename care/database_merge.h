@@ -23,6 +23,8 @@ struct MergeOutcome {
     int before = 0;
     int after = 0;
     int skipped = 0;  // records the database held already
+
+    bool operator==(const MergeOutcome&) const = default;
 };
 
 // Asks for the file (a database file, or a backup copy *.cab / *.qel from

@@ -241,9 +241,7 @@ TEST_F(DatabasesTool, MergingAFileWhoseRecordsAllExistSkipsThemAll)
     qel::ScriptedPrompts script;
     MergeOutcome outcome;
     ASSERT_TRUE(MergeFromFile(Uzytkownicy(), ttUzytkownicy, other, &outcome));
-    EXPECT_EQ(outcome.before, 2);
-    EXPECT_EQ(outcome.after, 2);
-    EXPECT_EQ(outcome.skipped, 2);
+    EXPECT_EQ(outcome, (MergeOutcome{2, 2, 2}));
     EXPECT_EQ(script.asked()[0].text, U("?</b>Lista użytkowników zawiera aktualnie <b>2</b> pozycji."));
     EXPECT_EQ(script.asked()[0].detail, U("Czy dodać do nich <b>2</b> z pliku ") + other + U("?"));
     EXPECT_EQ(script.asked().last().text,
@@ -263,9 +261,7 @@ TEST_F(DatabasesTool, MergingAddsOnlyWhatTheDatabaseLacks)
     qel::ScriptedPrompts script;
     MergeOutcome outcome;
     ASSERT_TRUE(MergeFromFile(Kontrahenci(), ttKontrahenci, path, &outcome));
-    EXPECT_EQ(outcome.before, 2);
-    EXPECT_EQ(outcome.after, 3);
-    EXPECT_EQ(outcome.skipped, 2);
+    EXPECT_EQ(outcome, (MergeOutcome{2, 3, 2}));
     EXPECT_EQ(static_cast<tQelItem*>(Kontrahenci().ItemAt(2))->dane[F::Id], U("ŚWIT"));
     EXPECT_EQ(CountIn(Kontrahenci().fileName), 3);
 }
@@ -324,9 +320,7 @@ TEST_F(DatabasesTool, MergingFromABackupCopyExtractsTheFileFirst)
     EXPECT_EQ(where.value, QDir(qel::DesktopFolder()).filePath(U("Użytkownicy.dat")));
     EXPECT_TRUE(script.asked()[1].text.startsWith(U("Plik wypakowano pomyślnie")));
     EXPECT_EQ(CountIn(extracted), 2);
-    EXPECT_EQ(outcome.before, 1);
-    EXPECT_EQ(outcome.after, 2);
-    EXPECT_EQ(outcome.skipped, 1);
+    EXPECT_EQ(outcome, (MergeOutcome{1, 2, 1}));
     EXPECT_EQ(static_cast<tQelItem*>(Uzytkownicy().ItemAt(1))->dane[F::Id], U("NOW"));
 }
 
