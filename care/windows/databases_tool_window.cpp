@@ -5,7 +5,9 @@
 #include "care/database_move.h"
 #include "care/databases_tool.h"
 #include "care/windows/backups_window.h"
+#include "contacts/contact_databases.h"
 #include "contacts/windows/contact_list_window.h"
+#include "contacts/windows/dbf_import_window.h"
 #include "contracts/windows/contract_register_window.h"
 #include "controls/clickable_label.h"
 #include "controls/tab_set.h"
@@ -74,6 +76,7 @@ TeModulBazyDanych::TeModulBazyDanych(QWidget* parent)
       lbOpis(Named("lbOpis", new QLabel(this))),
       lbStatystyka(Named("lbStatystyka", new QLabel(this))),
       lbEdycja(Operation("lbEdycja", QStringLiteral("Edycja danych... »"), this)),
+      lbDbf(Operation("lbDbf", QStringLiteral("Z pliku DBF... »"), this)),
       lbEksport(Operation("lbEksport", QStringLiteral("Do pliku tekstowego... »"), this)),
       lbWyczysc(Operation("lbWyczysc", QStringLiteral("Wyczyść bazę danych..."), this)),
       lbDodaj(Named("lbDodaj", new QLabel(QStringLiteral("Dodaj z innej bazy danych"), this))),
@@ -105,6 +108,7 @@ TeModulBazyDanych::TeModulBazyDanych(QWidget* parent)
     lbDodaj->setFont(bold);
 
     connect(lbEdycja, &TqelClickableLabel::clicked, this, &TeModulBazyDanych::lbEdycjaClick);
+    connect(lbDbf, &TqelClickableLabel::clicked, this, &TeModulBazyDanych::lbDbfClick);
     connect(lbEksport, &TqelClickableLabel::clicked, this, &TeModulBazyDanych::lbEksportClick);
     connect(lbWyczysc, &TqelClickableLabel::clicked, this, &TeModulBazyDanych::lbWyczyscClick);
     connect(lbZDziennika, &TqelClickableLabel::clicked, this, [this] { copyFrom(PersonSource::Journal); });
@@ -121,7 +125,7 @@ TeModulBazyDanych::TeModulBazyDanych(QWidget* parent)
     page->addWidget(lbOpis);
     page->addWidget(lbStatystyka);
     page->addSpacing(6);
-    for (QWidget* w : std::initializer_list<QWidget*>{lbEdycja, lbEksport, lbWyczysc, lbKIR})
+    for (QWidget* w : std::initializer_list<QWidget*>{lbEdycja, lbDbf, lbEksport, lbWyczysc, lbKIR})
         page->addWidget(w);
     page->addSpacing(6);
     page->addWidget(lbDodaj);
@@ -201,10 +205,11 @@ void TeModulBazyDanych::showTab()
     lbStatystyka->setText(QString(statistics_.value(k)).replace(QStringLiteral("\r\n"), QStringLiteral("\n")));
 
     lbEdycja->setVisible(tool.editable);
+    const bool persons = PersonTab(k);
+    lbDbf->setVisible(persons);
     lbEksport->setVisible(true);
     lbWyczysc->setVisible(tool.clearCaption != nullptr);
     lbKIR->setVisible(k == ttBanki);
-    const bool persons = PersonTab(k);
     lbDodaj->setVisible(persons || MergeTargetOf(k));
     lbZDziennika->setVisible(persons);
     lbZListy->setVisible(persons);
@@ -238,6 +243,14 @@ void TeModulBazyDanych::lbEdycjaClick()
         return;
     }
     refresh();
+}
+
+void TeModulBazyDanych::lbDbfClick()
+{
+    if (!PersonTab(tab()))
+        return;
+    if (ShowDbfImport(this, tab() == ttUzytkownicy ? qel::dbUsers : qel::dbContractors))
+        refresh();
 }
 
 void TeModulBazyDanych::lbEksportClick()

@@ -31,6 +31,7 @@ public:
 
     // The operations on the database of the shown tab.
     void lbEdycjaClick();
+    void lbDbfClick();
     void lbEksportClick();
     void lbWyczyscClick();
     void copyFrom(PersonSource source);
@@ -50,6 +51,7 @@ private:
     QLabel* lbOpis;
     QLabel* lbStatystyka;
     TqelClickableLabel* lbEdycja;
+    TqelClickableLabel* lbDbf;
     TqelClickableLabel* lbEksport;
     TqelClickableLabel* lbWyczysc;
     QLabel* lbDodaj;

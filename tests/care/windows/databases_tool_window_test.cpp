@@ -5,6 +5,7 @@
 #include "care/windows/backups_window.h"
 #include "contacts/contact_databases.h"
 #include "contacts/contact_item.h"
+#include "contacts/windows/dbf_import_window.h"
 #include "contracts/contract_database.h"
 #include "controls/clickable_label.h"
 #include "controls/tab_set.h"
@@ -140,6 +141,39 @@ TEST_F(DatabasesToolWindow, EditingOpensTheDatabasesWindow)
                   U("Moduł obsługujący bazę „") + U(ToolDatabases()[tab].tab) + U("” nie jest zainstalowany w tym programie."));
         EXPECT_EQ(script.asked()[0].detail, ToolStatistics(tab).trimmed());
     }
+}
+
+// "Z pliku DBF... »" only on the person tabs, opening the wizard on the tab's database.
+TEST_F(DatabasesToolWindow, DbfImportOpensTheWizardOnTheTabsDatabase)
+{
+    TeModulBazyDanych w;
+    w.show();
+    auto* ts = Find<TqelTabSet>(w, "ts");
+    for (int tab : {ttZamowienia, ttDziennik, ttBanki}) {
+        ts->setTabIndex(tab);
+        EXPECT_FALSE(Find<QWidget>(w, "lbDbf")->isVisible()) << tab;
+    }
+    const struct {
+        int tab;
+        int database;
+    } cases[] = {{ttUzytkownicy, qel::dbUsers}, {ttKontrahenci, qel::dbContractors}};
+    for (const auto& c : cases) {
+        ts->setTabIndex(c.tab);
+        EXPECT_TRUE(Find<QWidget>(w, "lbDbf")->isVisible());
+        int chosen = -1;
+        qel::Reply look;
+        look.act = [&](QDialog& wizard) {
+            chosen = static_cast<TeImportzDbf&>(wizard).chosenDatabase();
+            wizard.reject();
+        };
+        qel::ScriptedPrompts script;
+        script.answer(look);
+        w.lbDbfClick();
+        ASSERT_EQ(script.asked().size(), 1);
+        EXPECT_EQ(script.asked()[0].text, U("TeImportzDbf"));
+        EXPECT_EQ(chosen, c.database);
+    }
+    EXPECT_TRUE(w.statistics(ttUzytkownicy).startsWith(U("baza zawiera 2 pozycji")));
 }
 
 // The tool closes and the backup options open on their restore page.
