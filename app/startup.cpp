@@ -5,6 +5,7 @@
 #include "app/low_colour.h"
 #include "calc/interest_rates.h"
 #include "care/auto_update.h"
+#include "care/data_sets.h"
 #include "contacts/contact_databases.h"
 #include "contacts/contact_item.h"
 #include "contracts/contract_database.h"
@@ -269,6 +270,7 @@ StartupResult RunStartup(const QStringList& arguments)
     LoadRateTables();
     Started().rateTablesLoaded = true;
     LoadRateStore();
+    InstallDataSets();
     qel::EndProgressNote();
     if (newHome)
         WelcomeToANewHome(identity.productName);
@@ -317,6 +319,7 @@ void EndOfRun()
         qel::DeleteInstanceMark(ExecutablePath());
         Started().ownsInstanceMark = false;
     }
+    qel::SetAfterSaveAll({});
     PutAsideCopyLog(qel::ProgramFolder());
     qel::RemoveDocumentFonts();
     qel::SetNewHome(false);

@@ -48,40 +48,39 @@ QString FreeArchiveName(const QString& folder, const QString& stamp)
 QStringList BigCopyFiles(const QString& applicationName, const QString& extraFile, bool allDatabases)
 {
     QStringList files;
-    const auto add = [&files](const QString& path) {
-        if (path.isEmpty() || !QFileInfo(path).isFile())
-            return;
-        const QString name = QFileInfo(path).fileName();
-        for (const QString& listed : files)
-            if (QFileInfo(listed).fileName().compare(name, Qt::CaseInsensitive) == 0)
-                return;
-        files << QFileInfo(path).absoluteFilePath();
-    };
-    add(extraFile);
+    AddArchiveFile(files, extraFile);
     if (!applicationName.isEmpty() || extraFile.isEmpty()) {
         for (int index = 0; index < qel::kDatabaseCount; ++index) {
             if (qel::IsReferenceDatabase(index) && !allDatabases)
                 continue;
             const QString cached = qel::CachedDatabasePath(index);
-            add(cached.isEmpty() ? qel::ResolveDatabaseLocation(index, QString(), false) : cached);
+            AddArchiveFile(files, cached.isEmpty() ? qel::ResolveDatabaseLocation(index, QString(), false) : cached);
         }
     }
-    add(qel::QelIniPath());
-    add(qel::NipExceptionsFile());
+    AddArchiveFile(files, qel::QelIniPath());
+    AddArchiveFile(files, qel::NipExceptionsFile());
     return files;
 }
 
-// Takes the entry out beside the target under the archive's name, then
-// renames it over the target: the target is replaced only by a whole file.
+// Takes the entry out beside the target and renames it over the target: the
+// target is replaced only by a whole file.
 bool TakeOut(qel::TCABFile& cab, const QString& name, const QString& target)
+{
+    StagedEntry staged;
+    return staged.Stage(cab, name, target) && staged.Commit();
+}
+
+}  // namespace
+
+bool StagedEntry::Stage(qel::TCABFile& cab, const QString& name, const QString& target)
 {
     const QString folder = QFileInfo(target).absolutePath();
     if (!qel::MakeFolder(folder) || !qel::RepairFileAttributes(target))
         return false;
-    QTemporaryDir scratch(QDir(folder).filePath(QStringLiteral(".kopia-XXXXXX")));
-    if (!scratch.isValid())
+    scratch_ = std::make_unique<QTemporaryDir>(QDir(folder).filePath(QStringLiteral(".kopia-XXXXXX")));
+    if (!scratch_->isValid())
         return false;
-    cab.TargetPath = scratch.path();
+    cab.TargetPath = scratch_->path();
     if (!cab.Extract(name))
         return false;
     QString stored = name;
@@ -90,11 +89,43 @@ bool TakeOut(qel::TCABFile& cab, const QString& name, const QString& target)
             stored = entry.path;
             break;
         }
-    const QString extracted = QDir(scratch.path()).filePath(stored);
-    return std::rename(QFile::encodeName(extracted).constData(), QFile::encodeName(target).constData()) == 0;
+    extracted_ = QDir(scratch_->path()).filePath(stored);
+    target_ = target;
+    return true;
 }
 
-}  // namespace
+bool StagedEntry::Commit()
+{
+    return !extracted_.isEmpty()
+           && std::rename(QFile::encodeName(extracted_).constData(), QFile::encodeName(target_).constData()) == 0;
+}
+
+void AddArchiveFile(QStringList& files, const QString& path)
+{
+    if (path.isEmpty() || !QFileInfo(path).isFile())
+        return;
+    const QString name = QFileInfo(path).fileName();
+    for (const QString& listed : files)
+        if (QFileInfo(listed).fileName().compare(name, Qt::CaseInsensitive) == 0)
+            return;
+    files << QFileInfo(path).absoluteFilePath();
+}
+
+void WriteArchive(const QString& archive, const QStringList& files, const QString& progressText)
+{
+    qel::TCABFile cab;
+    cab.CABFile = archive;
+    for (const QString& file : files) {
+        qel::TCABFileEntry entry;
+        entry.path = file;
+        cab.CABFileContents.append(entry);
+    }
+    qel::ShowProgressNote(progressText);
+    cab.OnCompressProgress = [&progressText](qint64 position, qint64 total) {
+        qel::ProgressNoteStep(progressText, int(position / 1024), int(total / 1024));
+    };
+    cab.Write();
+}
 
 QString BackupFolder()
 {
@@ -138,21 +169,10 @@ bool MakeBigCopy(const QString& applicationName, const QString& extraFile, bool 
     qel::AppendLogLine(log, QStringLiteral("Cabber: ") + archive);
     qel::AppendLogLine(log, QStringLiteral("Cabber: START"));
 
-    qel::TCABFile cab;
-    cab.CABFile = archive;
     QString failure;
     try {
-        for (const QString& file : BigCopyFiles(applicationName, extraFile, allDatabases)) {
-            qel::TCABFileEntry entry;
-            entry.path = file;
-            cab.CABFileContents.append(entry);
-        }
-        const QString text = QStringLiteral("Wykonuję ") + archive;
-        qel::ShowProgressNote(text);
-        cab.OnCompressProgress = [&text](qint64 position, qint64 total) {
-            qel::ProgressNoteStep(text, int(position / 1024), int(total / 1024));
-        };
-        cab.Write();
+        WriteArchive(archive, BigCopyFiles(applicationName, extraFile, allDatabases),
+                     QStringLiteral("Wykonuję ") + archive);
     } catch (const std::exception& error) {
         failure = ErrorMessageOf(error);
     }

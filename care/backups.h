@@ -1,12 +1,45 @@
 #pragma once
 
+#include "platform/cab_file.h"
+
 #include <QList>
 #include <QString>
 #include <QStringList>
+#include <QTemporaryDir>
+
+#include <memory>
 
 // The big copies: one cabinet holding the user databases and the shared
 // settings files, written into the backup folder on demand, and single files
 // taken back out of such a copy.
+
+// Adds an existing file to the files of an archive, unless a file of that
+// name is listed already: an archive holds its files under their bare names.
+void AddArchiveFile(QStringList& files, const QString& path);
+
+// Writes the files into a cabinet (big copies and data sets have one layout),
+// the progress window showing progressText and how far it got. Written beside
+// and renamed into place: a failure keeps the previous archive whole and
+// throws qel::ECABFileError naming the file and why.
+void WriteArchive(const QString& archive, const QStringList& files, const QString& progressText);
+
+// An entry of an archive taken out into a private folder beside the file it
+// replaces, then renamed over that file: the file is only ever replaced by a
+// whole one, and several entries can all be taken out before any file changes.
+class StagedEntry {
+public:
+    // Takes `name` out of the listed cab beside target (asking to clear
+    // attributes that stop the target's replacement); false when that failed,
+    // cab.LastError() saying why when the archive was at fault.
+    bool Stage(qel::TCABFile& cab, const QString& name, const QString& target);
+    // Renames the staged file over the target; true when done.
+    bool Commit();
+
+private:
+    std::unique_ptr<QTemporaryDir> scratch_;
+    QString extracted_;
+    QString target_;
+};
 
 // The folder of big copies, ending in "/": the one chosen in the settings, else
 // the documents folder, else the program's folder. Recorded in

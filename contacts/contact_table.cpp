@@ -335,16 +335,10 @@ bool ExportContactTabLines(const ContactTable& table)
 
 QList<tQelItem*> ImportContactFile(tQelList& database)
 {
-    qel::Prompt p;
-    p.kind = qel::Prompt::Kind::OpenFile;
-    p.title = QStringLiteral("Import z pliku CSV");
-    p.value = qel::ProgramFolder();
-    p.items = qel::FileDialogFilters(
-        QStringLiteral("txt: pliki tekstowe|*.txt|csv: pliki CSV|*.csv|Wszystkie pliki|*.*"));
-    const qel::Reply reply = qel::Ask(p);
-    if (!reply.accepted() || reply.text.isEmpty())
+    const QString path = qel::AskOpenFile(QStringLiteral("Import z pliku CSV"),
+                                          QStringLiteral("txt: pliki tekstowe|*.txt|csv: pliki CSV|*.csv|Wszystkie pliki|*.*"));
+    if (path.isEmpty())
         return {};
-    const QString path = reply.text;
 
     QFile file(path);
     if (!file.open(QIODevice::ReadOnly))

@@ -461,6 +461,21 @@ void ForgetDatabase(const tQelList* list)
     MutableReferenceDatabases().removeAll(const_cast<tQelList*>(list));
 }
 
+namespace {
+
+std::function<bool()>& AfterSaveAll()
+{
+    static std::function<bool()> step;
+    return step;
+}
+
+}  // namespace
+
+void SetAfterSaveAll(std::function<bool()> step)
+{
+    AfterSaveAll() = std::move(step);
+}
+
 bool SaveAllUserDatabases()
 {
     ShowProgressNote(QStringLiteral("Zapisuję bazę danych"));
@@ -473,6 +488,13 @@ bool SaveAllUserDatabases()
             ok = false;
         }
         ProgressNoteStep(DatabaseDefaultFileName(lists[k]->databaseIndex), k, static_cast<int>(lists.size()) - 1);
+    }
+    if (AfterSaveAll()) {
+        try {
+            ok = AfterSaveAll()() && ok;
+        } catch (const std::exception&) {
+            ok = false;
+        }
     }
     RestoreNormalCursor();
     EndProgressNote();

@@ -84,6 +84,12 @@ void ForgetDatabase(const tQelList* list);  // a list being destroyed leaves the
 
 bool SaveAllUserDatabases();
 
+// The step that ends every save of all user databases, once each database was
+// saved: the data sets (care/) bring the active set's archive up to date there
+// and give false when they could not, which the save then reports. Installed
+// at start-up; an empty function removes it.
+void SetAfterSaveAll(std::function<bool()> step);
+
 // Before the program ends: every user database holding changes a save could
 // not write is saved once more; when that fails too, the user may save it in
 // another file (asked until it works or is declined), and is told what stays

@@ -2,6 +2,7 @@
 
 #include "core/messages.h"
 #include "platform/app_identity.h"
+#include "platform/paths.h"
 
 #include <QCoreApplication>
 #include <QFileInfo>
@@ -45,7 +46,7 @@ FamilyCheckResult FamilyCheck(bool ask, bool stop)
 {
     FamilyCheckResult result;
     const QStringList names =
-        RunningFamilyPrograms(QCoreApplication::applicationFilePath(), qel::RunningExecutables());
+        RunningFamilyPrograms(QCoreApplication::applicationFilePath(), qel::RunningExecutables(qel::QelHome()));
     if (names.isEmpty())
         return result;
     result.othersRun = true;

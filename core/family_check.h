@@ -3,6 +3,9 @@
 #include <QString>
 #include <QStringList>
 
+// Whether other programs of the family run on the shared data: asked at
+// start-up, and before the data are switched to another data set.
+
 // The display names of the other programs of the family that run now: every
 // running executable whose company contains "qel", except this program itself,
 // the family's launcher and the installers.
@@ -16,5 +19,6 @@ struct FamilyCheckResult {
     bool stopProgram = false;  // the user declined and stop was asked for
 };
 
-// With ask, the user is asked whether to go on; confirming makes the result false.
+// Looks at the programs that work in this program's home: another home is
+// another machine's data. With ask, the user is asked whether to go on; confirming makes the result false.
 FamilyCheckResult FamilyCheck(bool ask, bool stop);

@@ -11,19 +11,23 @@
 
 namespace qel {
 
-bool AppendLogLine(const QString& path, const QString& text)
+QString LogLineText(const QString& text)
 {
     QString line = text;
     line.replace(QStringLiteral("\r\n"), QStringLiteral(" "));
     line.replace(u'\r', u' ').replace(u'\n', u' ');
+    return Now().toString(QStringLiteral("dd-MM-yyyy hh:mm:ss")) + QStringLiteral(" - ") + line;
+}
+
+bool AppendLogLine(const QString& path, const QString& text)
+{
     QFile file(path);
     const bool made = !file.exists();
     if (!file.open(QIODevice::WriteOnly | QIODevice::Append))
         return false;
     if (made)
         MakeNewFilePrivate(path);
-    const QByteArray bytes = EncodeCp1250(Now().toString(QStringLiteral("dd-MM-yyyy hh:mm:ss")) +
-                                          QStringLiteral(" - ") + line + QStringLiteral("\r\n"));
+    const QByteArray bytes = EncodeCp1250(LogLineText(text) + QStringLiteral("\r\n"));
     return file.write(bytes) == bytes.size();
 }
 

@@ -9,6 +9,9 @@ namespace qel {
 // on one line. False when the file cannot be written.
 bool AppendLogLine(const QString& path, const QString& text);
 
+// The line AppendLogLine writes for the text now, without its line end.
+QString LogLineText(const QString& text);
+
 // The program's own log: the program file's name with ".log" added, in the
 // program's folder (print-settings and data-set events).
 QString ProgramLogFile();

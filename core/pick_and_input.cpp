@@ -47,6 +47,17 @@ QString AskSaveFile(const QString& title, const QString& fileName, const QString
     return QFileInfo(reply.text).suffix().isEmpty() && !suffix.isEmpty() ? reply.text + u'.' + suffix : reply.text;
 }
 
+QString AskOpenFile(const QString& title, const QString& filter, const QString& folder)
+{
+    Prompt p;
+    p.kind = Prompt::Kind::OpenFile;
+    p.title = title;
+    p.value = folder.isEmpty() ? ProgramFolder() : folder;
+    p.items = FileDialogFilters(filter);
+    const Reply reply = Ask(p);
+    return reply.accepted() ? reply.text : QString();
+}
+
 QString AskText(const QString& caption, const QString& prompt, const QString& initial)
 {
     Prompt p;

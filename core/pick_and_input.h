@@ -37,6 +37,11 @@ bool ShowList(const QStringList& entries, const QString& title, const QString& c
 QString AskSaveFile(const QString& title, const QString& fileName, const QString& filter,
                     const QString& folder = QString());
 
+// An open dialog for an existing file, starting in the given folder (the
+// program's folder when none); filter as for AskSaveFile. The chosen path;
+// empty when cancelled.
+QString AskOpenFile(const QString& title, const QString& filter, const QString& folder = QString());
+
 // The message window with a list ("Komunikat"); true when closed with OK.
 bool MessageWithList(const QString& caption, const QString& head, const QString& list);
 

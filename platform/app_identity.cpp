@@ -1,5 +1,7 @@
 #include "platform/app_identity.h"
 
+#include "platform/paths.h"
+
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
@@ -183,7 +185,36 @@ QString ProgramVersion()
     return QStringLiteral(MIRTAL_VERSION_TEXT);
 }
 
-QStringList RunningExecutables()
+namespace {
+
+// The home a process works in, from its environment; empty when that cannot be read.
+QString ProcessDataHome(qint64 pid)
+{
+    QFile file(QStringLiteral("/proc/%1/environ").arg(pid));
+    if (!file.open(QIODevice::ReadOnly))
+        return {};
+    QString qelHome, xdgDataHome, userHome;
+    for (const QByteArray& entry : file.readAll().split('\0')) {
+        const auto value = [&entry](const char* name) { return QFile::decodeName(entry.mid(qsizetype(std::strlen(name)))); };
+        if (entry.startsWith("QEL_HOME="))
+            qelHome = value("QEL_HOME=");
+        else if (entry.startsWith("XDG_DATA_HOME="))
+            xdgDataHome = value("XDG_DATA_HOME=");
+        else if (entry.startsWith("HOME="))
+            userHome = value("HOME=");
+    }
+    return DataHomeFor(qelHome, xdgDataHome, userHome);
+}
+
+QString SameFolderForm(const QString& folder)
+{
+    const QString canonical = QFileInfo(folder).canonicalFilePath();
+    return canonical.isEmpty() ? QDir::cleanPath(folder) : canonical;
+}
+
+}  // namespace
+
+QStringList RunningExecutables(const QString& onHome)
 {
     QList<qint64> pids;
     for (const QString& entry : QDir(QStringLiteral("/proc")).entryList(QDir::Dirs | QDir::NoDotAndDotDot)) {
@@ -193,6 +224,7 @@ QStringList RunningExecutables()
             pids.append(pid);
     }
     std::sort(pids.begin(), pids.end());
+    const QString home = onHome.isEmpty() ? QString() : SameFolderForm(onHome);
     QStringList paths;
     for (qint64 pid : pids) {
         const QByteArray link = QFile::encodeName(QStringLiteral("/proc/%1/exe").arg(pid));
@@ -200,6 +232,8 @@ QStringList RunningExecutables()
         const ssize_t n = ::readlink(link.constData(), target, sizeof target);
         if (n <= 0 || n == sizeof target)
             continue;  // kernel threads, other users' processes
+        if (!home.isEmpty() && SameFolderForm(ProcessDataHome(pid)) != home)
+            continue;
         QString path = QFile::decodeName(QByteArray(target, n));
         // A program replaced on disk while it runs (an update) still counts.
         if (path.endsWith(QStringLiteral(" (deleted)")))

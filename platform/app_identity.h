@@ -33,7 +33,9 @@ QString ProgramVersion();
 QString IdentityDisplayName(const TNazwaAplikacji& identity, const QString& executablePath);
 
 // The executables of all running processes that can be seen, each once, in the
-// order of the process ids.
-QStringList RunningExecutables();
+// order of the process ids; with onHome, only of those that work in that home
+// (QEL_HOME as their environment sets it, or its default): the programs that
+// share its data.
+QStringList RunningExecutables(const QString& onHome = QString());
 
 }  // namespace qel

@@ -14,17 +14,22 @@ namespace {
 
 QString HomePath()
 {
-    QString home = qEnvironmentVariable("QEL_HOME");
+    return DataHomeFor(qEnvironmentVariable("QEL_HOME"), qEnvironmentVariable("XDG_DATA_HOME"), QDir::homePath());
+}
+
+}  // namespace
+
+QString DataHomeFor(const QString& qelHome, const QString& xdgDataHome, const QString& userHome)
+{
+    QString home = qelHome;
     if (home.isEmpty()) {
-        QString data = qEnvironmentVariable("XDG_DATA_HOME");
+        QString data = xdgDataHome;
         if (data.isEmpty())
-            data = QDir::homePath() + QStringLiteral("/.local/share");
+            data = userHome + QStringLiteral("/.local/share");
         home = data + QStringLiteral("/qel");
     }
     return QDir::cleanPath(QDir(home).absolutePath());
 }
-
-}  // namespace
 
 QString QelHome()
 {

@@ -7,6 +7,9 @@
 namespace qel {
 
 QString QelHome();        // created on first use
+// The home a process works in from the variables of its environment
+// (QEL_HOME, XDG_DATA_HOME, HOME), by the rule above.
+QString DataHomeFor(const QString& qelHome, const QString& xdgDataHome, const QString& userHome);
 QString DriveRoot(QChar drive);  // C: -> QEL_HOME, other letters below QEL_HOME/drives/
 QString ProgramFolder();  // QEL_HOME/Mirtal, created on first use
 

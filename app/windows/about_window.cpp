@@ -1,5 +1,6 @@
 #include "app/windows/about_window.h"
 
+#include "care/data_sets.h"
 #include "care/technical_contact.h"
 #include "core/database.h"
 #include "core/desktop_address.h"
@@ -26,6 +27,9 @@ constexpr Library kLibraries[] = {
     {"libxlsxwriter (eksport do Excela)", "licencja BSD (BSD-2-Clause)"},
 };
 
+// The link that switches the data set rather than open an address.
+const QString kChangeDataSet = QStringLiteral("zestaw:");
+
 }  // namespace
 
 QString AboutText()
@@ -35,6 +39,9 @@ QString AboutText()
                    identity.version + QStringLiteral(", program firmy ") + identity.companyName +
                    QStringLiteral("<br><br><b>Dane programu</b><br>folder danych (QEL_HOME): ") + qel::QelHome() +
                    QStringLiteral("<br>bazy danych: ") + qel::DefaultDatabaseFolder() +
+                   QStringLiteral("<br>zestaw danych: ") +
+                   (ActiveDataSet().isEmpty() ? QStringLiteral("nie jest używany") : ActiveDataSet()) +
+                   QStringLiteral(" <a href=\"%1\">Zmień zestaw danych »</a>").arg(kChangeDataSet) +
                    QStringLiteral("<br><br><b>Program korzysta z bibliotek</b>");
     for (const Library& library : kLibraries)
         text += QStringLiteral("<br>") + QString::fromUtf8(library.name) + QStringLiteral(": ") +
@@ -54,7 +61,16 @@ TeOProgramie::TeOProgramie(QWidget* parent) : QDialog(parent)
     auto* lbOpis = Named("lbOpis", new qel::MarkupLabel(this));
     lbOpis->setWordWrap(true);
     lbOpis->setText(AboutText());
-    connect(lbOpis, &qel::MarkupLabel::linkClicked, this, [](const QString& href) { qel::OpenAddressOrRaise(href); });
+    connect(lbOpis, &qel::MarkupLabel::linkClicked, this, [this, lbOpis](const QString& href) {
+        if (href != kChangeDataSet) {
+            qel::OpenAddressOrRaise(href);
+            return;
+        }
+        OpenDataSet();
+        lbOpis->setText(AboutText());
+        lbOpis->setFixedHeight(lbOpis->heightForWidth(lbOpis->width()));
+        resize(width(), sizeHint().height());
+    });
     auto* bZamknij = Named("bZamknij", new QPushButton(QStringLiteral("&Zamknij"), this));
     bZamknij->setDefault(true);
     connect(bZamknij, &QPushButton::clicked, this, &QDialog::accept);

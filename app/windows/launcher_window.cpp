@@ -1,6 +1,8 @@
 #include "app/windows/launcher_window.h"
 
 #include "app/launcher_actions.h"
+#include "care/data_sets.h"
+#include "contacts/contact_databases.h"
 #include "controls/clickable_label.h"
 #include "controls/qel_panel.h"
 #include "core/app_state.h"
@@ -65,7 +67,15 @@ void Fill(QWidget* w, const QColor& colour)
 TeMain::TeMain(QWidget* parent) : QWidget(parent)
 {
     setObjectName(QStringLiteral("eMain"));
-    setWindowTitle(QStringLiteral("Mirtal"));
+    // The caption names the data set in use.
+    const auto showDataSet = [this] { setWindowTitle(DataSetCaption(QStringLiteral("Mirtal"))); };
+    showDataSet();
+    connect(&DataSetNotifier(), &DataSetEvents::activeChanged, this, showDataSet);
+    // Read from a set or emptied, the databases no longer hold the chosen persons.
+    connect(&DataSetNotifier(), &DataSetEvents::databasesReplaced, this, [] {
+        SetCurrentUser(nullptr);
+        SetCurrentContractor(nullptr);
+    });
     setFont(LauncherFont());
     setFixedSize(251, 350);
     Fill(this, Qt::white);

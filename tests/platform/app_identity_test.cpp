@@ -70,3 +70,22 @@ TEST(AppIdentity, RunningExecutables)
     EXPECT_TRUE(running.contains(QFileInfo(QStandardPaths::findExecutable(QStringLiteral("sleep"))).canonicalFilePath()));
     EXPECT_EQ(running.size(), QSet<QString>(running.cbegin(), running.cend()).size());
 }
+
+// Only the processes working in a home share its data.
+TEST(AppIdentity, RunningExecutablesOnAHome)
+{
+    ScratchHome home;
+    QProcess other;
+    QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
+    env.insert(QStringLiteral("QEL_HOME"), home.file(QStringLiteral("wspólny")));
+    other.setProcessEnvironment(env);
+    other.start(QStringLiteral("sleep"), {QStringLiteral("60")});
+    ASSERT_TRUE(other.waitForStarted());
+    const QString sleep = QFileInfo(QStandardPaths::findExecutable(QStringLiteral("sleep"))).canonicalFilePath();
+    const QStringList shared = qel::RunningExecutables(home.file(QStringLiteral("wspólny")));
+    const QStringList elsewhere = qel::RunningExecutables(home.file(QStringLiteral("inny")));
+    other.kill();
+    other.waitForFinished();
+    EXPECT_TRUE(shared.contains(sleep));
+    EXPECT_FALSE(elsewhere.contains(sleep));
+}
