@@ -5,6 +5,7 @@
 #include "app/windows/about_window.h"
 #include "app/windows/launcher_window.h"
 #include "cab_tools.h"
+#include "care/data_sets.h"
 #include "care/technical_contact.h"
 #include "contacts/contact_databases.h"
 #include "contacts/contact_item.h"
@@ -444,6 +445,44 @@ TEST(Launcher, AboutShowsTheVersionTheDataFolderTheLicencesAndTheMaker)
                                 QStringLiteral("BSD-2-Clause"), MakerPostalAddress(), QStringLiteral("www.qel.pl")})
         EXPECT_TRUE(text.contains(part)) << part.toStdString();
     EXPECT_FALSE(text.contains(QStringLiteral("nie jest jeszcze")));
+}
+
+// The caption names the data set in use; once the databases were read from a
+// set, the persons chosen before are no longer current.
+TEST(Launcher, FollowsTheDataSet)
+{
+    ScratchHome home("2002-12-21T10:00:00");
+    qel::SessionScope session;
+    TeMain w;
+    EXPECT_EQ(w.windowTitle(), QStringLiteral("Mirtal"));
+    const QString set = home.file(QStringLiteral("Firma.qel"));
+    ASSERT_TRUE(WriteFileBytes(set, "MSCF"));
+    SetActiveDataSet(set);
+    EXPECT_EQ(w.windowTitle(), QStringLiteral("Mirtal    [Firma.qel]"));
+    SetActiveDataSet(QString());
+    EXPECT_EQ(w.windowTitle(), QStringLiteral("Mirtal"));
+
+    tQelItem contractor;
+    SetCurrentContractor(&contractor);
+    emit DataSetNotifier().databasesReplaced();
+    EXPECT_EQ(CurrentContractor(), nullptr);
+}
+
+TEST(Launcher, AboutChangesTheDataSet)
+{
+    ScratchHome home("2002-12-21T10:00:00");
+    qel::SessionScope session;
+    EXPECT_TRUE(AboutText().contains(QStringLiteral("zestaw danych: nie jest używany <a href=\"zestaw:\">Zmień zestaw "
+                                                    "danych »</a>")));
+    TeOProgramie about;
+    auto* text = about.findChild<qel::MarkupLabel*>(QStringLiteral("lbOpis"));
+    ASSERT_NE(text, nullptr);
+    qel::ScriptedPrompts script;
+    script.answer(qel::mrCancel);
+    text->linkClicked(QStringLiteral("zestaw:"));
+    ASSERT_EQ(script.asked().size(), 1);
+    EXPECT_EQ(script.asked()[0].text, QStringLiteral("?Czy chcesz zmienić zestaw danych?"));
+    EXPECT_EQ(ActiveDataSet(), QString());
 }
 
 TEST(Launcher, ADownloadWithoutAConnectionSaysOnceWhyAfterItsWindowClosed)
