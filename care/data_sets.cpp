@@ -19,6 +19,8 @@
 #include <QFileInfo>
 
 #include <cerrno>
+#include <exception>
+#include <thread>
 #include <vector>
 
 namespace {
@@ -87,6 +89,34 @@ void EmptyDatabase(tQelList& list)
     if (!MakeSmallCopy(file, true, false))
         QFile::remove(file);
     list.SaveToFile(file, false);
+}
+
+// Reads the databases from their files again: each list is emptied and
+// decoded on a thread of its own, all at once; what the user is told of a
+// file follows here, in order.
+void ReadAnew(const QList<tQelList*>& lists)
+{
+    std::vector<qel::DatabaseRead> reads(size_t(lists.size()));
+    std::vector<std::exception_ptr> failures(reads.size());
+    {
+        std::vector<std::jthread> readers;
+        for (size_t k = 0; k < reads.size(); ++k) {
+            tQelList* list = lists[qsizetype(k)];
+            readers.emplace_back([&reads, &failures, k, list, file = DatabaseFile(*list)] {
+                try {
+                    list->FreeAll();
+                    reads[k] = qel::ReadDatabaseFile(file, *list);
+                } catch (...) {
+                    failures[k] = std::current_exception();
+                }
+            });
+        }
+    }
+    for (size_t k = 0; k < reads.size(); ++k) {
+        if (failures[k])
+            std::rethrow_exception(failures[k]);
+        lists[qsizetype(k)]->FinishLoad(reads[k]);
+    }
 }
 
 }  // namespace
@@ -251,16 +281,14 @@ bool RestoreDataSet(const QString& path)
         }
 
         QStringList unreplaced;
+        QList<tQelList*> replaced;
         for (qsizetype k = 0; k < read.size(); ++k) {
-            tQelList& list = *read[k];
-            const QString file = DatabaseFile(list);
-            if (!staged[size_t(k)].Commit()) {
-                unreplaced << file + QStringLiteral(": ") + qel::WriteFailureReason(errno);
-                continue;
-            }
-            list.FreeAll();
-            list.LoadFromFile(file, false);
+            if (staged[size_t(k)].Commit())
+                replaced << read[k];
+            else
+                unreplaced << DatabaseFile(*read[k]) + QStringLiteral(": ") + qel::WriteFailureReason(errno);
         }
+        ReadAnew(replaced);
         for (tQelList* list : missing) {
             EmptyDatabase(*list);
             Log(QStringLiteral("CABBER: ") + DatabaseFile(*list) + QStringLiteral(" - nie było pliku w zestawie ")
