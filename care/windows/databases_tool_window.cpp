@@ -2,6 +2,7 @@
 
 #include "care/backups.h"
 #include "care/database_merge.h"
+#include "care/data_sets.h"
 #include "care/database_move.h"
 #include "care/databases_tool.h"
 #include "care/windows/backups_window.h"
@@ -151,6 +152,22 @@ TeModulBazyDanych::TeModulBazyDanych(QWidget* parent)
     QAction* move = menu->addAction(QStringLiteral("Przenieś bazy danych do jednego katalogu..."));
     move->setObjectName(QStringLiteral("Przeniesbazydanychdojednegokatalogu1"));
     connect(move, &QAction::triggered, this, &TeModulBazyDanych::Przeniesbazydanychdojednegokatalogu1Click);
+    menu->addSeparator();
+    const struct {
+        const char* caption;
+        const char* name;
+        void (TeModulBazyDanych::*click)();
+    } sets[] = {
+        {"Użyj innego zestawu danych...", "Uzyjinnegozestawudanych1", &TeModulBazyDanych::Uzyjinnegozestawudanych1Click},
+        {"Wyłącz zestaw danych", "Wylaczzestawdanych1", &TeModulBazyDanych::Wylaczzestawdanych1Click},
+        {"Użyj pustego zestawu danych...", "Uzyjpustegozestawudanych1",
+         &TeModulBazyDanych::Uzyjpustegozestawudanych1Click},
+    };
+    for (const auto& item : sets) {
+        QAction* action = menu->addAction(Text(item.caption));
+        action->setObjectName(QString::fromLatin1(item.name));
+        connect(action, &QAction::triggered, this, item.click);
+    }
     lbInneNarzedzia->setDropDownMenu(menu);
     auto* bZamknij = Named("bZamknij", new QPushButton(QStringLiteral("Zamknij"), this));
     bZamknij->setDefault(true);
@@ -327,6 +344,25 @@ void TeModulBazyDanych::bKopieZapasoweClick()
 void TeModulBazyDanych::Przeniesbazydanychdojednegokatalogu1Click()
 {
     MoveDatabasesToFolder();
+    refresh();
+}
+
+// A set changes every database, so every tab's statistics are read again.
+void TeModulBazyDanych::Uzyjinnegozestawudanych1Click()
+{
+    OpenDataSet();
+    refresh();
+}
+
+void TeModulBazyDanych::Wylaczzestawdanych1Click()
+{
+    SwitchOffDataSet();
+    refresh();
+}
+
+void TeModulBazyDanych::Uzyjpustegozestawudanych1Click()
+{
+    UseEmptyDataSet();
     refresh();
 }
 

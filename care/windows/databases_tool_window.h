@@ -42,6 +42,9 @@ public:
     void bKopiaClick();
     void bKopieZapasoweClick();
     void Przeniesbazydanychdojednegokatalogu1Click();
+    void Uzyjinnegozestawudanych1Click();
+    void Wylaczzestawdanych1Click();
+    void Uzyjpustegozestawudanych1Click();
 
 private:
     void showTab();

@@ -1,6 +1,7 @@
 #include "care/windows/databases_tool_window.h"
 
 #include "care/backups.h"
+#include "care/data_sets.h"
 #include "care/databases_tool.h"
 #include "care/windows/backups_window.h"
 #include "contacts/contact_databases.h"
@@ -259,14 +260,43 @@ TEST_F(DatabasesToolWindow, OperationsOnADatabaseNotHeldSaySo)
     }
 }
 
+// The data-set items reach the data sets: an empty set after both questions
+// leaves every tab counting nothing.
+TEST_F(DatabasesToolWindow, EmptyDataSetEmptiesEveryTab)
+{
+    TeModulBazyDanych w;
+    QMenu* menu = Find<TqelClickableLabel>(w, "lbInneNarzedzia")->dropDownMenu();
+    QAction* empty = menu->findChild<QAction*>(QStringLiteral("Uzyjpustegozestawudanych1"));
+    ASSERT_TRUE(empty);
+    InstallDataSets();
+    {
+        qel::ScriptedPrompts script;
+        script.answer(qel::mrNo);
+        empty->trigger();
+        EXPECT_TRUE(w.statistics(ttUzytkownicy).startsWith(U("baza zawiera 2 pozycji")));
+    }
+    qel::ScriptedPrompts script;
+    qel::Reply set;
+    set.text = home.file(QStringLiteral("zestaw.qel"));
+    script.answer(qel::mrOk).answer(qel::mrOk).answer(set).answer(qel::mrOk);
+    empty->trigger();
+    EXPECT_TRUE(w.statistics(ttUzytkownicy).startsWith(U("baza zawiera 0 pozycji"))) << qPrintable(w.statistics(0));
+    EXPECT_TRUE(QFile::exists(set.text));
+    qel::SetAfterSaveAll({});
+}
+
 TEST_F(DatabasesToolWindow, OtherToolsMenuAndTabOrder)
 {
     TeModulBazyDanych w;
     QMenu* menu = Find<TqelClickableLabel>(w, "lbInneNarzedzia")->dropDownMenu();
     ASSERT_TRUE(menu);
-    ASSERT_EQ(menu->actions().size(), 1);
-    EXPECT_EQ(menu->actions()[0]->objectName(), QStringLiteral("Przeniesbazydanychdojednegokatalogu1"));
-    EXPECT_EQ(menu->actions()[0]->text(), U("Przenieś bazy danych do jednego katalogu..."));
+    QStringList items;
+    for (const QAction* action : menu->actions())
+        items << (action->isSeparator() ? QStringLiteral("-") : action->objectName() + U(": ") + action->text());
+    EXPECT_EQ(items, QStringList({U("Przeniesbazydanychdojednegokatalogu1: Przenieś bazy danych do jednego katalogu..."),
+                                  U("-"), U("Uzyjinnegozestawudanych1: Użyj innego zestawu danych..."),
+                                  U("Wylaczzestawdanych1: Wyłącz zestaw danych"),
+                                  U("Uzyjpustegozestawudanych1: Użyj pustego zestawu danych...")}));
     EXPECT_TRUE(TabFollows(&w, {QStringLiteral("ts"), QStringLiteral("lbEdycja"), QStringLiteral("lbEksport"),
                                 QStringLiteral("lbWyczysc"), QStringLiteral("lbZDziennika"), QStringLiteral("lbZListy"),
                                 QStringLiteral("lbZFaktur"), QStringLiteral("lbZUmow"), QStringLiteral("lbZPliku"),
