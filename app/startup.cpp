@@ -11,6 +11,7 @@
 #include "contracts/contract_database.h"
 #include "controls/splash.h"
 #include "core/app_state.h"
+#include "core/background_reads.h"
 #include "core/cursors.h"
 #include "core/database.h"
 #include "core/family_check.h"
@@ -261,19 +262,24 @@ StartupResult RunStartup(const QStringList& arguments)
         return Stop();
     }
 
-    // 12. The shared data; the reference databases wait for their first use.
+    // 12. The shared data; the reference databases wait for their first use,
+    // and the files of the others are read once the launcher is shown. Whatever
+    // start-up asks still comes after what the files before it had to tell.
     qel::SetNewHome(newHome);
-    OpenReferenceDatabases();
-    OpenContactDatabases();
-    OpenJournalDatabases();
-    OpenContractDatabase();
-    LoadRateTables();
-    Started().rateTablesLoaded = true;
-    LoadRateStore();
-    InstallDataSets();
-    qel::EndProgressNote();
-    if (newHome)
-        WelcomeToANewHome(identity.productName);
+    {
+        const qel::ReadsReportFirst inOrder;
+        OpenReferenceDatabases();
+        OpenContactDatabases();
+        OpenJournalDatabases();
+        OpenContractDatabase();
+        LoadRateTables();
+        Started().rateTablesLoaded = true;
+        LoadRateStore();
+        InstallDataSets();
+        qel::EndProgressNote();
+        if (newHome)
+            WelcomeToANewHome(identity.productName);
+    }
 
     // 13. The launcher.
     qel::RestoreNormalCursor();
@@ -306,6 +312,8 @@ bool PutAsideCopyLog(const QString& folder)
 
 void EndOfRun()
 {
+    // Nothing ends half read: each file's news is told, and the reader is done.
+    qel::AwaitBackgroundReads();
     // What a failed save left in memory is not lost without a word.
     qel::KeepUnsavedDatabases([](const qel::Persistent* record) {
         const auto* item = dynamic_cast<const tQelItem*>(record);

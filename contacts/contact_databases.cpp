@@ -1,6 +1,7 @@
 #include "contacts/contact_databases.h"
 
 #include "contacts/contact_item.h"
+#include "core/background_reads.h"
 #include "core/database.h"
 #include "core/progress_note.h"
 #include "core/session.h"
@@ -33,12 +34,12 @@ ContactDatabase& Contractors()
 
 tQelList& Uzytkownicy()
 {
-    return Users().list;
+    return qel::Awaited(Users().list);
 }
 
 tQelList& Kontrahenci()
 {
-    return Contractors().list;
+    return qel::Awaited(Contractors().list);
 }
 
 tQelItem* CurrentUser()
@@ -65,6 +66,6 @@ void OpenContactDatabases()
 {
     RegisterContactClasses();
     qel::ShowProgressNote(QStringLiteral("Odczytuję bazy użytkowników i kontrahentów..."));
-    qel::ConstructDatabasePair(Users().list, qel::dbUsers, Users().path, Contractors().list, qel::dbContractors,
-                               Contractors().path);
+    qel::ConstructDatabaseInBackground(Users().list, qel::dbUsers, Users().path);
+    qel::ConstructDatabaseInBackground(Contractors().list, qel::dbContractors, Contractors().path);
 }

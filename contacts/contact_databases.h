@@ -2,7 +2,8 @@
 
 #include "core/qel_object.h"
 
-// The users (database 3) and contractors (database 2) lists, kept for the whole run.
+// The users (database 3) and contractors (database 2) lists, kept for the whole
+// run; while a file is still being read, these wait for it.
 tQelList& Uzytkownicy();
 tQelList& Kontrahenci();
 
@@ -15,6 +16,7 @@ void SetCurrentUser(tQelItem* item);
 tQelItem* CurrentContractor();
 void SetCurrentContractor(tQelItem* item);
 
-// Start-up: constructs both databases (each resolves, reads or offers to create
-// its file; both files are read at once), announced in the progress window.
+// Start-up: constructs both databases (each resolves or offers to create its
+// file), announced in the progress window; the files are read on the reader
+// thread (core/background_reads.h), users first.
 void OpenContactDatabases();

@@ -1,5 +1,6 @@
 #include "contracts/contract_database.h"
 
+#include "core/background_reads.h"
 #include "core/database.h"
 #include "core/progress_note.h"
 #include "core/session.h"
@@ -21,7 +22,7 @@ ContractDatabase& Contracts()
 
 tQelList& Umowy()
 {
-    return Contracts().list;
+    return qel::Awaited(Contracts().list);
 }
 
 void OpenContractDatabase()
@@ -29,5 +30,5 @@ void OpenContractDatabase()
     RegisterContractClasses();
     qel::ShowProgressNote(QStringLiteral("Odczytuję umowy..."));
     ContractDatabase& c = Contracts();
-    qel::ConstructDatabase(c.list, qel::dbContracts, c.path);
+    qel::ConstructDatabaseInBackground(c.list, qel::dbContracts, c.path);
 }

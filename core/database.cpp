@@ -1,6 +1,7 @@
 #include "core/database.h"
 
 #include "core/app_state.h"
+#include "core/background_reads.h"
 #include "core/cursors.h"
 #include "core/interaction.h"
 #include "core/log_file.h"
@@ -27,8 +28,6 @@
 
 #include <array>
 #include <exception>
-#include <thread>
-#include <typeinfo>
 #include <cerrno>
 #include <cstring>
 #include <fcntl.h>
@@ -326,30 +325,25 @@ QString CachedDatabasePath(int index)
     return index >= 0 && index < kDatabaseCount ? PathCache()[index] : QString();
 }
 
-namespace {
-
-// A file read ahead into a list of its own, before its database is set up.
-struct EarlyRead {
-    DatabaseRead read;
-    tQelList items;
-};
-
-// ConstructDatabase once the file's place is known; `early` is used when it
-// holds that very file.
-void SetUpDatabase(tQelList& list, int index, const QString& path, EarlyRead* early)
+void ConstructDatabase(tQelList& list, int index, QString& path)
 {
+    if (list.constructed)
+        return;
+    CursorScope cursor(crRead);
+    list.databaseIndex = static_cast<quint8>(index);
+    path = ResolveDatabaseLocation(index, path, true);
     const bool reference = IsReferenceDatabase(index);
     if (QFileInfo::exists(path)) {
-        if (reference) {
+        // A list that comes not loaded is read later: on first use, or by a
+        // reader on another thread (background_reads.h).
+        if (reference || list.notLoaded) {
             list.fileName = path;
             list.notLoaded = true;
-        } else if (early && early->read.path == path) {
-            list.TakeItemsFrom(early->items);
-            list.FinishLoad(early->read);
         } else {
             list.LoadFromFile(path, false);
         }
     } else if (!reference) {
+        list.notLoaded = false;  // no file to wait for
         // Later saves of this database go to the resolved place even when the
         // user does not want the empty file made now.
         list.fileName = path;
@@ -378,64 +372,6 @@ void SetUpDatabase(tQelList& list, int index, const QString& path, EarlyRead* ea
     list.constructed = true;
 }
 
-void ConstructDatabase(tQelList& list, int index, QString& path, EarlyRead* early)
-{
-    if (list.constructed)
-        return;
-    CursorScope cursor(crRead);
-    list.databaseIndex = static_cast<quint8>(index);
-    path = ResolveDatabaseLocation(index, path, true);
-    SetUpDatabase(list, index, path, early);
-}
-
-}  // namespace
-
-void ConstructDatabase(tQelList& list, int index, QString& path)
-{
-    ConstructDatabase(list, index, path, nullptr);
-}
-
-void ConstructDatabasePair(tQelList& first, int firstIndex, QString& firstPath, tQelList& second,
-                           int secondIndex, QString& secondPath)
-{
-    // The early read decodes into a plain list, and reference databases wait for their first use.
-    const bool plain = typeid(first) == typeid(tQelList) && typeid(second) == typeid(tQelList);
-    if (!plain || first.constructed || second.constructed || IsReferenceDatabase(firstIndex) ||
-        IsReferenceDatabase(secondIndex)) {
-        ConstructDatabase(first, firstIndex, firstPath);
-        ConstructDatabase(second, secondIndex, secondPath);
-        return;
-    }
-    CursorScope cursor(crRead);
-    first.databaseIndex = static_cast<quint8>(firstIndex);
-    firstPath = ResolveDatabaseLocation(firstIndex, firstPath, true);
-    EarlyRead firstEarly;
-    EarlyRead secondEarly;
-    // The second file is read ahead only where finding it asks nothing: then
-    // the user meets every message and question in the order of one database
-    // set up after the other.
-    const QString secondGuess = RecordedDatabasePath(secondIndex, secondPath);
-    if (QFileInfo(firstPath).isFile() && QFileInfo(secondGuess).isFile()) {
-        firstEarly.items.wideCounts = first.wideCounts;
-        secondEarly.items.wideCounts = second.wideCounts;
-        std::exception_ptr failure;
-        {
-            std::jthread reader([&] {
-                try {
-                    firstEarly.read = ReadDatabaseFile(firstPath, firstEarly.items);
-                } catch (...) {
-                    failure = std::current_exception();
-                }
-            });
-            secondEarly.read = ReadDatabaseFile(secondGuess, secondEarly.items);
-        }
-        if (failure)
-            std::rethrow_exception(failure);
-    }
-    SetUpDatabase(first, firstIndex, firstPath, &firstEarly);
-    ConstructDatabase(second, secondIndex, secondPath, &secondEarly);
-}
-
 const QList<tQelList*>& UserDatabases()
 {
     return MutableUserDatabases();
@@ -457,6 +393,10 @@ tQelList* FindOpenDatabase(int index)
 
 void ForgetDatabase(const tQelList* list)
 {
+    // Only a database is entered anywhere; a list decoded on a reader thread never is.
+    if (!list->constructed)
+        return;
+    DropBackgroundRead(*list);
     MutableUserDatabases().removeAll(const_cast<tQelList*>(list));
     MutableReferenceDatabases().removeAll(const_cast<tQelList*>(list));
 }
@@ -478,6 +418,7 @@ void SetAfterSaveAll(std::function<bool()> step)
 
 bool SaveAllUserDatabases()
 {
+    AwaitBackgroundReads();
     ShowProgressNote(QStringLiteral("Zapisuję bazę danych"));
     bool ok = true;
     const QList<tQelList*> lists = MutableUserDatabases();
@@ -650,6 +591,8 @@ bool tQelList::LoadFromFile(const QString& path, bool onlyIfEmpty)
     if (onlyIfEmpty && LoadedCount() > 0)
         return true;
     LastError().clear();
+    if (const std::optional<bool> taken = TakeInBackgroundRead(*this))
+        return *taken;
     if (!QFileInfo::exists(path))
         return false;
     return FinishLoad(ReadDatabaseFile(path, *this));
@@ -691,6 +634,8 @@ bool tQelList::FinishLoad(const DatabaseRead& read)
 
 bool tQelList::SaveToFile(const QString& path, bool makeBackup)
 {
+    // Never written before its file was read.
+    TakeInBackgroundRead(*this);
     const QString ownFile = fileName;
     const bool saved = WriteToFile(path, makeBackup);
     if (saved) {

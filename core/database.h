@@ -58,12 +58,6 @@ void RecordDatabaseLocation(int index, const QString& path);
 // missing file, and enters it in the registries of open databases. Runs once a list.
 void ConstructDatabase(tQelList& list, int index, QString& path);
 
-// Two user databases set up as ConstructDatabase would one after the other, but
-// with both files read and decoded at once, the first on a thread of its own.
-// Everything the user sees happens on this thread, in the same order.
-void ConstructDatabasePair(tQelList& first, int firstIndex, QString& firstPath, tQelList& second,
-                           int secondIndex, QString& secondPath);
-
 // What reading a database file found, held until the user can be told.
 struct DatabaseRead {
     QString path;

@@ -15,10 +15,18 @@ PromptHandler& WindowPrompts()
     return windows;
 }
 
+std::function<void()>& BeforeAsking()
+{
+    static std::function<void()> hook;
+    return hook;
+}
+
 }  // namespace
 
 Reply Ask(const Prompt& prompt)
 {
+    if (BeforeAsking())
+        BeforeAsking()();
     if (CurrentHandler())
         return CurrentHandler()(prompt);
     if (WindowPrompts())
@@ -32,6 +40,13 @@ PromptHandler SetPromptHandler(PromptHandler handler)
 {
     PromptHandler previous = std::move(CurrentHandler());
     CurrentHandler() = std::move(handler);
+    return previous;
+}
+
+std::function<void()> SetBeforeAsking(std::function<void()> hook)
+{
+    std::function<void()> previous = std::move(BeforeAsking());
+    BeforeAsking() = std::move(hook);
     return previous;
 }
 

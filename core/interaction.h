@@ -75,6 +75,10 @@ Reply Ask(const Prompt& prompt);
 // windows. Returns the previous one.
 PromptHandler SetPromptHandler(PromptHandler handler);
 
+// Runs before every question, whoever answers it: start-up lets what it is
+// reading meanwhile report first. Returns the previous one.
+std::function<void()> SetBeforeAsking(std::function<void()> hook);
+
 // The windows that answer when no script is installed; the user interface
 // installs them at start-up (dialogs/window_prompts.h). Without them (tools,
 // tests of the engine) nobody can answer: a message gets its safe answer,

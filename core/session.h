@@ -15,6 +15,8 @@ class tQelList;
 
 namespace qel {
 
+struct BackgroundReads;  // core/background_reads.cpp
+
 // What one run of the program keeps in memory: the registries of open
 // databases, the state of the settings and message layer, the run's flags, and
 // one part for each subsystem above the core (the contact databases, the
@@ -32,6 +34,9 @@ public:
     QList<tQelList*> userDatabases;
     QList<tQelList*> referenceDatabases;
     QString lastDatabaseError;
+    // The files being read on a thread of their own; ends (its reader joined)
+    // after the parts, whose lists drop their reads as they go.
+    std::shared_ptr<BackgroundReads> backgroundReads;
 
     // The registry store: the last failure, and the failure messages the user
     // silenced while even that could not be stored.

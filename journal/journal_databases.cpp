@@ -1,5 +1,6 @@
 #include "journal/journal_databases.h"
 
+#include "core/background_reads.h"
 #include "core/database.h"
 #include "core/progress_note.h"
 #include "core/session.h"
@@ -27,6 +28,15 @@ JournalDatabases& Journals()
     return qel::CurrentSession().part<JournalDatabases>();
 }
 
+// The three lists with their files read.
+JournalDatabases& ReadJournals()
+{
+    JournalDatabases& j = Journals();
+    for (tQelList* list : {&j.journal.list, &j.plan.list, &j.cashReport.list})
+        qel::Awaited(*list);
+    return j;
+}
+
 template <std::size_t N>
 void CopyBlock(std::array<char, N>& into, const QByteArray& block)
 {
@@ -38,17 +48,17 @@ void CopyBlock(std::array<char, N>& into, const QByteArray& block)
 
 tQelList& Dziennik()
 {
-    return Journals().journal.list;
+    return qel::Awaited(Journals().journal.list);
 }
 
 tQelList& PlanDziennika()
 {
-    return Journals().plan.list;
+    return qel::Awaited(Journals().plan.list);
 }
 
 tQelList& RaportKasowy()
 {
-    return Journals().cashReport.list;
+    return qel::Awaited(Journals().cashReport.list);
 }
 
 void OpenJournalDatabases()
@@ -56,9 +66,9 @@ void OpenJournalDatabases()
     RegisterJournalClasses();
     qel::ShowProgressNote(QStringLiteral("Odczytuję dzienniki i raporty..."));
     JournalDatabases& j = Journals();
-    qel::ConstructDatabase(j.journal.list, qel::dbJournal, j.journal.path);
-    qel::ConstructDatabase(j.plan.list, qel::dbPlan, j.plan.path);
-    qel::ConstructDatabase(j.cashReport.list, qel::dbCashReport, j.cashReport.path);
+    qel::ConstructDatabaseInBackground(j.journal.list, qel::dbJournal, j.journal.path);
+    qel::ConstructDatabaseInBackground(j.plan.list, qel::dbPlan, j.plan.path);
+    qel::ConstructDatabaseInBackground(j.cashReport.list, qel::dbCashReport, j.cashReport.path);
 }
 
 bool JournalChangedThisRun()
@@ -78,7 +88,7 @@ TDziennikItem* AddJournalEntry(const NewJournalEntry& document, PrintOutcome out
 {
     if (outcome == PrintOutcome::PreviewOnly)
         return nullptr;
-    JournalDatabases& j = Journals();
+    JournalDatabases& j = ReadJournals();
     auto entry = std::make_unique<TDziennikItem>();
     entry->g.i[TDziennikItem::iRodzaj] = document.kind & 0xFF;
     if (document.issuer)

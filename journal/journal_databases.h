@@ -6,13 +6,14 @@
 #include <QByteArray>
 
 // The journal of printed documents (database 1), the plan of documents
-// (database 14) and the cash report (database 4), kept for the whole run.
+// (database 14) and the cash report (database 4), kept for the whole run;
+// while a file is still being read, these wait for it.
 tQelList& Dziennik();
 tQelList& PlanDziennika();
 tQelList& RaportKasowy();
 
 // Start-up, after the contact databases: constructs the three databases,
-// announced in the progress window.
+// announced in the progress window; their files are read on the reader thread.
 void OpenJournalDatabases();
 
 // Set once an entry was added in this run; the entry added last (none once

@@ -6,6 +6,7 @@
 #include "controls/clickable_label.h"
 #include "controls/qel_panel.h"
 #include "core/app_state.h"
+#include "core/background_reads.h"
 #include "core/desktop_address.h"
 #include "platform/clock.h"
 #include "platform/datetime.h"
@@ -279,6 +280,8 @@ void TeMain::showEvent(QShowEvent* event)
 void TeMain::FormShow()
 {
     lbData->setText(LongDateText(qel::ToDateTime(qel::Today())));
+    // What the launcher does not show is read from now on.
+    qel::StartBackgroundReads();
 }
 
 void TeMain::qelClickableLabel2Click() { OpenFunction(LauncherFunction::Loan, this); }

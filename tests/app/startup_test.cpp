@@ -2,6 +2,7 @@
 #include "contacts/contact_databases.h"
 #include "contacts/contact_item.h"
 #include "core/app_state.h"
+#include "core/background_reads.h"
 #include "core/database.h"
 #include "core/interaction.h"
 #include "core/qel_stream.h"
@@ -12,6 +13,7 @@
 #include "platform/instance_mark.h"
 #include "platform/paths.h"
 #include "platform/shortcuts.h"
+#include "read_hold.h"
 #include "scratch_home.h"
 
 #include <QApplication>
@@ -24,6 +26,9 @@
 #include <QScreen>
 #include <QThread>
 #include <gtest/gtest.h>
+
+#include <array>
+#include <cstring>
 
 namespace {
 
@@ -327,6 +332,214 @@ TEST_F(StartupTest, BothDamagedContactFilesAreReportedUsersFirst)
     EXPECT_FALSE(Uzytkownicy().fileUnread);
     EXPECT_FALSE(Kontrahenci().fileUnread);
 }
+
+namespace {
+
+enum class FileState { Whole, Damaged, Missing };
+
+// The databases start-up sets up, in its order.
+const int kSetUpOrder[] = {qel::dbUsers, qel::dbContractors, qel::dbJournal, qel::dbPlan, qel::dbCashReport,
+                           qel::dbContracts};
+
+// A file whose list header announces minus its database's index of records,
+// so that the message about it names the file.
+QByteArray DamagedFile(int index)
+{
+    QByteArray bytes(6, '\0');
+    const qint16 count = static_cast<qint16>(-index);
+    std::memcpy(bytes.data(), &count, sizeof count);
+    return bytes;
+}
+
+// What the user was told about a database's file, by file name: "uszkodzony"
+// (damaged) or "brak" (missing, the file offered to be made); empty otherwise.
+QString FileNews(const qel::Prompt& p)
+{
+    if (p.text.startsWith(QStringLiteral("Plik istnieje, ale nie mogę go otworzyć!"))) {
+        for (const int index : kSetUpOrder) {
+            if (p.detail.contains(QStringLiteral("ujemna liczba pozycji listy (-%1,").arg(index)))
+                return QStringLiteral("uszkodzony ") + qel::DatabaseDefaultFileName(index);
+        }
+    }
+    if (p.text.contains(QStringLiteral(": Nie powiodła się inicjalizacja")))
+        return QStringLiteral("brak ") + QFileInfo(p.text.section(QStringLiteral(": "), 0, 0)).fileName();
+    return {};
+}
+
+struct ReadOrderCase {
+    const char* name;
+    std::array<FileState, 6> files;  // in set-up order
+};
+
+class ReadOrder : public StartupTest, public ::testing::WithParamInterface<ReadOrderCase> {};
+
+// Files read after the launcher is shown are told about in the order of a
+// start that read each file as it came: a damaged file before the question
+// about a missing one after it, whether start-up or the reader finds it.
+TEST_P(ReadOrder, DamagedAndMissingFilesAreToldInTheOrderOfStartUp)
+{
+    qel::SessionScope session;
+    // The home was used: missing files are asked about.
+    ASSERT_TRUE(qel::RegWriteString(qel::kHiveCurrentUser, qel::DatabaseLocationsKey(),
+                                    qel::DatabaseIdentifier(qel::dbUsers), ContactsPath(qel::dbUsers)));
+    QStringList expected;
+    for (std::size_t k = 0; k < std::size(kSetUpOrder); ++k) {
+        const int index = kSetUpOrder[k];
+        const QString name = qel::DatabaseDefaultFileName(index);
+        switch (GetParam().files[k]) {
+        case FileState::Whole:
+            ASSERT_TRUE(WriteFileBytes(ContactsPath(index), ContactsFile(QStringLiteral("A"), 2)));
+            break;
+        case FileState::Damaged:
+            ASSERT_TRUE(WriteFileBytes(ContactsPath(index), DamagedFile(index)));
+            expected << QStringLiteral("uszkodzony ") + name;
+            break;
+        case FileState::Missing:
+            expected << QStringLiteral("brak ") + name;
+            break;
+        }
+    }
+    qel::ScriptedPrompts script;
+    StartupResult r = RunStartup({});
+    ASSERT_TRUE(r.launcher);
+    r.launcher->show();
+    qel::AwaitBackgroundReads();
+    QStringList told;
+    for (const qel::Prompt& p : script.asked()) {
+        if (const QString news = FileNews(p); !news.isEmpty())
+            told << news;
+    }
+    EXPECT_EQ(told, expected);
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    StartupTest, ReadOrder,
+    ::testing::Values(
+        ReadOrderCase{"DamagedContractorsThenMissingJournal",
+                      {FileState::Whole, FileState::Damaged, FileState::Missing, FileState::Whole, FileState::Whole,
+                       FileState::Whole}},
+        ReadOrderCase{"BothContactFilesDamagedThenMissingContracts",
+                      {FileState::Damaged, FileState::Damaged, FileState::Whole, FileState::Whole, FileState::Whole,
+                       FileState::Missing}},
+        ReadOrderCase{"MissingContractorsThenDamagedJournal",
+                      {FileState::Whole, FileState::Missing, FileState::Damaged, FileState::Whole, FileState::Whole,
+                       FileState::Whole}},
+        ReadOrderCase{"OnlyTheContractorsDamaged",
+                      {FileState::Whole, FileState::Damaged, FileState::Whole, FileState::Whole, FileState::Whole,
+                       FileState::Whole}}),
+    [](const ::testing::TestParamInfo<ReadOrderCase>& info) { return std::string(info.param.name); });
+
+// Every file whole and the launcher made before any of them is read.
+class ReadInFlight : public StartupTest {
+protected:
+    void StartWithFullFiles()
+    {
+        ASSERT_TRUE(WriteFileBytes(ContactsPath(qel::dbUsers), ContactsFile(QStringLiteral("UŻ"), 40)));
+        ASSERT_TRUE(WriteFileBytes(ContactsPath(qel::dbContractors), contractors));
+        for (const int index : {qel::dbJournal, qel::dbPlan, qel::dbCashReport, qel::dbContracts})
+            ASSERT_TRUE(WriteFileBytes(ContactsPath(index), ContactsFile(QString(), 0)));
+        start = RunStartup({});
+        ASSERT_TRUE(start.launcher);
+        tQelList* list = qel::FindOpenDatabase(qel::dbContractors);
+        ASSERT_NE(list, nullptr);
+        EXPECT_TRUE(list->notLoaded) << "the launcher does not wait for the contractors";
+        EXPECT_EQ(list->LoadedCount(), 0);
+    }
+
+    QByteArray contractors = ContactsFile(QStringLiteral("KŁ"), 70);
+    StartupResult start;
+};
+
+// Saving all databases, or the end of the run, while the contractors' file is
+// still being read: each waits for the read, and nothing is lost or written half read.
+TEST_F(ReadInFlight, SavingAllAndTheEndOfTheRunWaitForTheRead)
+{
+    for (const bool saveAll : {true, false}) {
+        SCOPED_TRACE(saveAll ? "save all" : "end of the run");
+        qel::SessionScope session;
+        qel::ScriptedPrompts script;
+        StartWithFullFiles();
+        ReadHold hold(QStringLiteral("Kontrahenci.dat"));
+        start.launcher->show();
+        hold.AwaitHeld();
+        tQelList& contractorsList = *qel::FindOpenDatabase(qel::dbContractors);
+        if (saveAll) {
+            Uzytkownicy().Add(new tQelItem);
+            EXPECT_TRUE(qel::SaveAllUserDatabases());
+            tQelList users;
+            ASSERT_TRUE(users.LoadFromFile(ContactsPath(qel::dbUsers), false));
+            EXPECT_EQ(users.LoadedCount(), 41);
+        } else {
+            EndOfRun();
+        }
+        EXPECT_TRUE(hold.Cursors().contains(qel::crHourglass));
+        EXPECT_FALSE(contractorsList.notLoaded);
+        ASSERT_EQ(contractorsList.LoadedCount(), 70);
+        EXPECT_EQ(IdAt(contractorsList, 69), QStringLiteral("KŁ69"));
+        tQelList onDisk;
+        ASSERT_TRUE(onDisk.LoadFromFile(ContactsPath(qel::dbContractors), false));
+        ASSERT_EQ(onDisk.LoadedCount(), 70);
+        EXPECT_EQ(IdAt(onDisk, 69), QStringLiteral("KŁ69"));
+        // No file was found damaged, changed by another program or shrinking.
+        EXPECT_EQ(CountAsked(script, QStringLiteral("Plik istnieje")), 0);
+        EXPECT_EQ(CountAsked(script, QStringLiteral("Wykryłem próbę zapisu")), 0);
+        EXPECT_EQ(CountAsked(script, QStringLiteral("dużo mniej danych")), 0);
+        start.launcher.reset();
+    }
+}
+
+// A damaged contractors' file found by the reader once the launcher is up: a
+// save of all databases meanwhile first tells the user, in the words of a start
+// that read the file at once, and writes nothing before the answer.
+TEST_F(ReadInFlight, ADamagedFileIsToldBeforeAnythingIsWritten)
+{
+    qel::SessionScope session;
+    const QByteArray whole = ContactsFile(QStringLiteral("KŁ"), 3);
+    contractors = whole.left(whole.size() - 9);
+    const QByteArray users = ContactsFile(QStringLiteral("UŻ"), 40);
+    QList<qel::Prompt> asked;
+    QStringList atTheQuestion;
+    // Only what is said about the files: another program of the family may be running.
+    const qel::PromptHandler previous = qel::SetPromptHandler([&](const qel::Prompt& p) {
+        if (p.text.startsWith(QStringLiteral("Plik")))
+            asked << p;
+        if (p.text.startsWith(QStringLiteral("Plik istnieje"))) {
+            const QStringList files = QDir(qel::ProgramFolder()).entryList(QDir::Files);
+            const auto said = [](bool yes, const char* ifYes, const char* ifNo) {
+                return QString::fromLatin1(yes ? ifYes : ifNo);
+            };
+            atTheQuestion << said(ReadFileBytes(ContactsPath(qel::dbContractors)) == contractors, "untouched", "written")
+                          << said(ReadFileBytes(ContactsPath(qel::dbUsers)) == users, "untouched", "written")
+                          << said(files.filter(QStringLiteral("_akz_")).isEmpty(), "no copy", "copy");
+        }
+        return qel::Reply();
+    });
+    StartWithFullFiles();
+    EXPECT_TRUE(asked.isEmpty()) << "start-up says nothing of the files";
+    {
+        ReadHold hold(QStringLiteral("Kontrahenci.dat"));
+        start.launcher->show();
+        hold.AwaitHeld();
+        EXPECT_TRUE(qel::SaveAllUserDatabases());
+    }
+    qel::SetPromptHandler(previous);
+    ASSERT_EQ(asked.size(), 1);
+    EXPECT_EQ(asked[0].text, QStringLiteral("Plik istnieje, ale nie mogę go otworzyć! Tworzę awaryjną kopię zapasową."));
+    EXPECT_TRUE(asked[0].detail.contains(QStringLiteral("brakuje danych"))) << asked[0].detail.toStdString();
+    EXPECT_EQ(atTheQuestion, (QStringList{QStringLiteral("untouched"), QStringLiteral("untouched"),
+                                          QStringLiteral("no copy")}));
+    // Then as before: the damaged file kept aside, what could be read saved.
+    const QStringList copies =
+        QDir(qel::ProgramFolder()).entryList({QStringLiteral("_akz_*Kontrahenci.dat.akz")}, QDir::Files);
+    ASSERT_EQ(copies.size(), 1);
+    EXPECT_EQ(ReadFileBytes(qel::ProgramFolder() + u'/' + copies[0]), contractors);
+    tQelList saved;
+    ASSERT_TRUE(saved.LoadFromFile(ContactsPath(qel::dbContractors), false));
+    EXPECT_EQ(saved.LoadedCount(), 2);
+    start.launcher.reset();
+}
+
+}  // namespace
 
 TEST_F(StartupTest, SecondCopyAsksAndStaleMarkDoesNot)
 {

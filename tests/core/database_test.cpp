@@ -1,3 +1,4 @@
+#include "core/background_reads.h"
 #include "core/database.h"
 #include "core/generic_items.h"
 #include "core/interaction.h"
@@ -621,8 +622,8 @@ protected:
         bool contractorsUnread = false;
     };
 
-    // One start in a session of its own, with the databases set up together or
-    // one after the other.
+    // One start in a session of its own, with the files read in the background
+    // or each as its database is set up.
     Outcome Start(bool together)
     {
         Lay(GetParam().users, qel::dbUsers, 3);
@@ -634,8 +635,11 @@ protected:
         QString usersPath;
         QString contractorsPath;
         if (together) {
-            qel::ConstructDatabasePair(users, qel::dbUsers, usersPath, contractors, qel::dbContractors,
-                                       contractorsPath);
+            const qel::ReadsReportFirst inOrder;
+            qel::ConstructDatabaseInBackground(users, qel::dbUsers, usersPath);
+            qel::ConstructDatabaseInBackground(contractors, qel::dbContractors, contractorsPath);
+            qel::StartBackgroundReads();
+            qel::AwaitBackgroundReads();
         } else {
             qel::ConstructDatabase(users, qel::dbUsers, usersPath);
             qel::ConstructDatabase(contractors, qel::dbContractors, contractorsPath);
@@ -655,8 +659,8 @@ protected:
     }
 };
 
-// Read at once, the two databases end as when read one after the other, and
-// the user hears of them in the same order.
+// Read on the reader thread, the two databases end as when each is read as it
+// is set up, and the user hears of them in the same order.
 TEST_P(DatabasePair, EndsAndSpeaksAsOneAfterTheOther)
 {
     const Outcome alone = Start(false);

@@ -7,6 +7,7 @@
 #include "app/low_colour.h"
 #include "app/startup.h"
 #include "app/window_catalog.h"
+#include "core/background_reads.h"
 #include "core/interaction.h"
 #include "dialogs/window_placement.h"
 #include "platform/desktop_open.h"
@@ -166,6 +167,10 @@ int main(int argc, char** argv)
     }
 
     DialogRecorder recorder(answers);
+    // However the probe ends, no file is still being read when the process goes.
+    const struct ReadsEnded {
+        ~ReadsEnded() { qel::AwaitBackgroundReads(); }
+    } readsEnded;
     // No mail program ever starts from the probe: messages are kept for the dump.
     qel::RecordedMail mail;
     // Nor a browser or dialler: addresses handed to the desktop are kept for the dump.
@@ -173,7 +178,8 @@ int main(int argc, char** argv)
     QTextStream out(stdout);
 
     QWidget* window = nullptr;
-    if (windowName.compare(QStringLiteral("TeMain"), Qt::CaseInsensitive) == 0) {
+    const bool launcher = windowName.compare(QStringLiteral("TeMain"), Qt::CaseInsensitive) == 0;
+    if (launcher) {
         // The launcher comes after the real start-up, whose questions the answers serve too.
         StartupResult start = RunStartup(windowArgs);
         if (!start.showLauncher) {
@@ -236,10 +242,14 @@ int main(int argc, char** argv)
             out << "OPEN\t" << url << '\n';
     }
     out.flush();
+    int code = 0;
     if (!png.isEmpty() && !Draw(window).save(png)) {
         std::fprintf(stderr, "snapshot: cannot write %s\n", qPrintable(png));
-        return 1;
+        code = 1;
     }
     delete window;
-    return 0;
+    // The launcher's run ends as the program's does, the files it read meanwhile taken in.
+    if (launcher)
+        EndOfRun();
+    return code;
 }

@@ -3,6 +3,7 @@
 #include "contacts/windows/contact_list_window.h"
 #include "contacts/windows/contact_picker_window.h"
 #include "core/app_state.h"
+#include "core/background_reads.h"
 #include "core/database.h"
 #include "core/interaction.h"
 #include "core/messages.h"
@@ -10,6 +11,8 @@
 #include "reference/reference_records.h"
 
 #include "empty_contractors.h"
+#include "platform/paths.h"
+#include "read_hold.h"
 #include "tab_walk.h"
 
 #include <gtest/gtest.h>
@@ -439,5 +442,51 @@ TEST(LetterParties, AUserOnceAndTheContractorAsOftenAsTheLauncherWants)
     ASSERT_EQ(script.asked().size(), 1);
     EXPECT_EQ(script.asked()[0].text, QStringLiteral("TeWybierzKontrahenta"));
 }
+
+
+// A database file of `count` contacts named after the prefix.
+void WriteContacts(int index, const char* prefix, int count)
+{
+    tQelList list;
+    for (int k = 0; k < count; ++k)
+        list.Add(Contact(qPrintable(U(prefix) + QString::number(k)), qPrintable(U(prefix) + U(" Łęcki"))));
+    ASSERT_TRUE(list.SaveToFile(qel::ProgramFolder() + u'/' + qel::DatabaseDefaultFileName(index), false));
+}
+
+// How the window reaches the contractors: as the launcher does, or through the
+// registry of open databases as the databases tool does.
+class ListWhileRead : public ::testing::TestWithParam<bool> {};
+
+// The window comes while the reader is in the middle of the contractors' file:
+// it waits with the wait cursor and shows every record, never an empty list.
+TEST_P(ListWhileRead, AWindowOpenedWhileItsFileIsReadShowsEveryRecord)
+{
+    ScratchHome home("2002-12-21T15:30:00");
+    qel::SessionScope session;
+    qel::ScriptedPrompts script;
+    qel::RegisterPersistentClasses();
+    RegisterContactClasses();
+    WriteContacts(qel::dbUsers, "UŻ", 3);
+    WriteContacts(qel::dbContractors, "KŁ", 25);
+    ReadHold hold(QStringLiteral("Kontrahenci.dat"));
+    OpenContactDatabases();
+    qel::StartBackgroundReads();
+    hold.AwaitHeld();
+    tQelList& contractors = GetParam() ? Kontrahenci() : *qel::FindOpenDatabase(qel::dbContractors);
+    TeDane window(contractors, QStringLiteral("Kontrahenci"));
+    EXPECT_TRUE(hold.Cursors().contains(qel::crHourglass)) << "the window waited for the read";
+    const auto* grid = window.findChild<QTableView*>(QStringLiteral("sgBaza"));
+    ASSERT_NE(grid, nullptr);
+    EXPECT_EQ(grid->model()->rowCount(), 25);
+    ASSERT_EQ(contractors.LoadedCount(), 25);
+    EXPECT_EQ(static_cast<tQelItem*>(contractors.ItemAt(24))->dane[F::Id], U("KŁ24"));
+    EXPECT_EQ(Uzytkownicy().LoadedCount(), 3);
+    EXPECT_TRUE(script.asked().isEmpty());
+}
+
+INSTANTIATE_TEST_SUITE_P(ContactWindows, ListWhileRead, ::testing::Values(true, false),
+                         [](const ::testing::TestParamInfo<bool>& info) {
+                             return std::string(info.param ? "AsTheLauncherOpensIt" : "FromTheRegistry");
+                         });
 
 }  // namespace
