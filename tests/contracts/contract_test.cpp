@@ -190,9 +190,10 @@ TEST_F(ContractsTest, ADamagedRegisterIsReportedAndWhatWasReadIsKept)
 
     qel::ScriptedPrompts script;
     OpenContractDatabase();
+    // The file is read in the background: the damage is told once the register is needed.
+    EXPECT_EQ(Umowy().Count(), 1);
     ASSERT_EQ(script.asked().size(), 1);
     EXPECT_TRUE(script.asked()[0].text.startsWith(U("Plik istnieje, ale nie mogę go otworzyć!")));
-    EXPECT_EQ(Umowy().Count(), 1);
     const QStringList copies = QDir(qel::ProgramFolder()).entryList({U("_akz_*Umowy.dat.akz")}, QDir::Files);
     ASSERT_EQ(copies.size(), 1);
     EXPECT_EQ(ReadFileBytes(QDir(qel::ProgramFolder()).filePath(copies[0])), damaged);

@@ -79,9 +79,10 @@ TEST_F(JournalTest, ADamagedJournalIsReportedAndKeptAsideBeforeItIsSavedOver)
 
     qel::ScriptedPrompts script;
     OpenJournalDatabases();
+    // The file is read in the background: the damage is told once the journal is needed.
+    EXPECT_EQ(Dziennik().Count(), 1);  // what could be read
     ASSERT_EQ(script.asked().size(), 1);
     EXPECT_TRUE(script.asked()[0].text.startsWith(U("Plik istnieje, ale nie mogę go otworzyć!")));
-    EXPECT_EQ(Dziennik().Count(), 1);  // what could be read
     const QStringList copies =
         QDir(qel::ProgramFolder()).entryList({U("_akz_*Dziennik Wertala.dat.akz")}, QDir::Files);
     ASSERT_EQ(copies.size(), 1);
