@@ -16,76 +16,114 @@
 #include <QProcess>
 #include <QTemporaryDir>
 
+#include <optional>
+
 namespace {
 
 QString g_fullFile;  // a full contacts file, copied into each home that wants one
 
-QString BuildDir()
+// The launcher with both full files may take this many times the start with
+// none: the files it does not show are read after it is up.
+constexpr double kFullStartLimit = 1.5;
+
+QString Snapshot()
 {
-    return QCoreApplication::applicationDirPath() + QStringLiteral("/..");
+    return QCoreApplication::applicationDirPath() + QStringLiteral("/../tools/snapshot");
 }
 
 enum class Databases { None, Full };
 
-// A run that dumps the shown launcher reports two phases: up to the dump (its
-// first output) and from there to the process's end.
-void RunProgram(benchmark::State& state, const QString& program, const QStringList& args, Databases databases)
+// A scratch home for the program, with both contact files full or none.
+class Home {
+public:
+    explicit Home(Databases databases)
+    {
+        if (databases == Databases::Full) {
+            const QString folder = dir_.path() + QStringLiteral("/Mirtal/");
+            QDir().mkpath(folder);
+            for (const QString& name : {QStringLiteral("Kontrahenci.dat"), QStringLiteral("Użytkownicy.dat")})
+                QFile::copy(g_fullFile, folder + name);
+        }
+        env_ = QProcessEnvironment::systemEnvironment();
+        env_.insert(QStringLiteral("QEL_HOME"), dir_.path());
+        env_.insert(QStringLiteral("QT_QPA_PLATFORM"), QStringLiteral("offscreen"));
+        env_.insert(QStringLiteral("XDG_DESKTOP_DIR"), dir_.path() + QStringLiteral("/Pulpit"));
+        env_.insert(QStringLiteral("XDG_DATA_HOME"), dir_.path() + QStringLiteral("/data"));
+    }
+
+    const QProcessEnvironment& env() const { return env_; }
+
+private:
+    QTemporaryDir dir_;
+    QProcessEnvironment env_;
+};
+
+struct Phases {
+    double shownMs = 0;  // up to the dump of the shown launcher (its first output)
+    double endMs = 0;    // from there to the process's end
+};
+
+// One run of the program; none when it failed.
+std::optional<Phases> RunOnce(const Home& home, const QStringList& args)
 {
-    QTemporaryDir home;
-    if (databases == Databases::Full) {
-        const QString folder = home.path() + QStringLiteral("/Mirtal/");
-        QDir().mkpath(folder);
-        for (const QString& name : {QStringLiteral("Kontrahenci.dat"), QStringLiteral("Użytkownicy.dat")})
-            QFile::copy(g_fullFile, folder + name);
-    }
-    QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
-    env.insert(QStringLiteral("QEL_HOME"), home.path());
-    env.insert(QStringLiteral("QT_QPA_PLATFORM"), QStringLiteral("offscreen"));
-    env.insert(QStringLiteral("XDG_DESKTOP_DIR"), home.path() + QStringLiteral("/Pulpit"));
-    env.insert(QStringLiteral("XDG_DATA_HOME"), home.path() + QStringLiteral("/data"));
-    double shownMs = 0;
-    double endMs = 0;
-    for (auto _ : state) {
-        QProcess p;
-        p.setProcessEnvironment(env);
-        QElapsedTimer clock;
-        clock.start();
-        p.start(program, args);
-        const bool phases = args.contains(QStringLiteral("--dump"));
-        if (phases && !p.waitForReadyRead(30000)) {
-            state.SkipWithError("the launcher was not shown");
-            return;
-        }
-        const double shown = static_cast<double>(clock.nsecsElapsed()) / 1e6;
-        if (!p.waitForFinished(30000) || p.exitCode() != 0) {
-            state.SkipWithError("the program did not end cleanly");
-            return;
-        }
-        shownMs += shown;
-        endMs += static_cast<double>(clock.nsecsElapsed()) / 1e6 - shown;
-    }
-    if (args.contains(QStringLiteral("--dump"))) {
-        const auto n = static_cast<double>(state.iterations());
-        state.counters["shown_ms"] = shownMs / n;
-        state.counters["end_ms"] = endMs / n;
-    }
+    QProcess p;
+    p.setProcessEnvironment(home.env());
+    QElapsedTimer clock;
+    clock.start();
+    p.start(Snapshot(), args);
+    if (args.contains(QStringLiteral("--dump")) && !p.waitForReadyRead(30000))
+        return std::nullopt;
+    Phases phases;
+    phases.shownMs = static_cast<double>(clock.nsecsElapsed()) / 1e6;
+    if (!p.waitForFinished(30000) || p.exitCode() != 0)
+        return std::nullopt;
+    phases.endMs = static_cast<double>(clock.nsecsElapsed()) / 1e6 - phases.shownMs;
+    return phases;
 }
 
 void BM_FirstStepSwitch(benchmark::State& state)
 {
-    RunProgram(state, BuildDir() + QStringLiteral("/tools/snapshot"),
-               {QStringLiteral("TeMain"), QStringLiteral("--arg"), QStringLiteral("/pierwszykrok")},
-               Databases::None);
+    const Home home(Databases::None);
+    for (auto _ : state) {
+        if (!RunOnce(home, {QStringLiteral("TeMain"), QStringLiteral("--arg"), QStringLiteral("/pierwszykrok")})) {
+            state.SkipWithError("the program did not end cleanly");
+            return;
+        }
+    }
 }
 BENCHMARK(BM_FirstStepSwitch)->Unit(benchmark::kMillisecond);
 
-// Argument 0: no contact databases yet; 1: both full.
+// Each iteration starts the program on an empty home and on one with both
+// files full, one after the other, so that both see the same load of the
+// machine; the ratio of the two launcher times is reported beside its limit.
 void BM_LauncherShown(benchmark::State& state)
 {
-    RunProgram(state, BuildDir() + QStringLiteral("/tools/snapshot"), {QStringLiteral("TeMain"), QStringLiteral("--dump")},
-               state.range(0) ? Databases::Full : Databases::None);
+    const Home empty(Databases::None);
+    const Home full(Databases::Full);
+    const QStringList args{QStringLiteral("TeMain"), QStringLiteral("--dump")};
+    Phases emptySum;
+    Phases fullSum;
+    for (auto _ : state) {
+        const std::optional<Phases> e = RunOnce(empty, args);
+        const std::optional<Phases> f = RunOnce(full, args);
+        if (!e || !f) {
+            state.SkipWithError("the launcher was not shown, or the program did not end cleanly");
+            return;
+        }
+        emptySum.shownMs += e->shownMs;
+        emptySum.endMs += e->endMs;
+        fullSum.shownMs += f->shownMs;
+        fullSum.endMs += f->endMs;
+    }
+    const auto n = static_cast<double>(state.iterations());
+    state.counters["empty_shown_ms"] = emptySum.shownMs / n;
+    state.counters["full_shown_ms"] = fullSum.shownMs / n;
+    state.counters["empty_end_ms"] = emptySum.endMs / n;
+    state.counters["full_end_ms"] = fullSum.endMs / n;
+    state.counters["full_to_empty"] = fullSum.shownMs / emptySum.shownMs;
+    state.counters["limit"] = kFullStartLimit;
 }
-BENCHMARK(BM_LauncherShown)->Arg(0)->Arg(1)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_LauncherShown)->Unit(benchmark::kMillisecond);
 
 }  // namespace
 
