@@ -384,10 +384,11 @@ const QList<tQelList*>& ReferenceDatabases()
 
 tQelList* FindOpenDatabase(int index)
 {
+    // Whoever looks a database up gets it with its file read.
     for (const auto* registry : {&MutableUserDatabases(), &MutableReferenceDatabases()})
         for (tQelList* list : *registry)
             if (list->databaseIndex == index)
-                return list;
+                return &Awaited(*list);
     return nullptr;
 }
 
@@ -736,6 +737,7 @@ bool tQelList::WriteToFile(const QString& pathGiven, bool makeBackup)
 
 bool tQelList::EmergencyCopy(const QString& path)
 {
+    TakeInBackgroundRead(*this);  // a copy of what is not read yet would be empty
     // A second copy within the same second takes a counter rather than failing.
     const QString base = path + QStringLiteral(".akz.") + Now().toString(QStringLiteral("yyyyMMdd.hhmmss"));
     QString name = base;

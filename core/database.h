@@ -73,7 +73,7 @@ DatabaseRead ReadDatabaseFile(const QString& path, tQelList& into);
 
 const QList<tQelList*>& UserDatabases();
 const QList<tQelList*>& ReferenceDatabases();
-tQelList* FindOpenDatabase(int index);  // user databases first
+tQelList* FindOpenDatabase(int index);  // user databases first; its file read (waits for it)
 void ForgetDatabase(const tQelList* list);  // a list being destroyed leaves the registries
 
 bool SaveAllUserDatabases();

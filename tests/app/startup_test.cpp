@@ -440,8 +440,9 @@ protected:
             ASSERT_TRUE(WriteFileBytes(ContactsPath(index), ContactsFile(QString(), 0)));
         start = RunStartup({});
         ASSERT_TRUE(start.launcher);
-        tQelList* list = qel::FindOpenDatabase(qel::dbContractors);
-        ASSERT_NE(list, nullptr);
+        ASSERT_EQ(qel::UserDatabases().size(), 6);
+        tQelList* list = qel::UserDatabases()[1];
+        ASSERT_EQ(list->databaseIndex, qel::dbContractors);
         EXPECT_TRUE(list->notLoaded) << "the launcher does not wait for the contractors";
         EXPECT_EQ(list->LoadedCount(), 0);
     }
@@ -462,7 +463,7 @@ TEST_F(ReadInFlight, SavingAllAndTheEndOfTheRunWaitForTheRead)
         ReadHold hold(QStringLiteral("Kontrahenci.dat"));
         start.launcher->show();
         hold.AwaitHeld();
-        tQelList& contractorsList = *qel::FindOpenDatabase(qel::dbContractors);
+        tQelList& contractorsList = *qel::UserDatabases()[1];  // not waited for
         if (saveAll) {
             Uzytkownicy().Add(new tQelItem);
             EXPECT_TRUE(qel::SaveAllUserDatabases());

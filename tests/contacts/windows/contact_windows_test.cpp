@@ -453,9 +453,11 @@ void WriteContacts(int index, const char* prefix, int count)
     ASSERT_TRUE(list.SaveToFile(qel::ProgramFolder() + u'/' + qel::DatabaseDefaultFileName(index), false));
 }
 
-// How the window reaches the contractors: as the launcher does, or through the
-// registry of open databases as the databases tool does.
-class ListWhileRead : public ::testing::TestWithParam<bool> {};
+// How the window reaches the contractors: as the launcher does, looked up as
+// the databases tool does, or handed the list as the registry holds it.
+enum class Route { Accessor, LookUp, Registry };
+
+class ListWhileRead : public ::testing::TestWithParam<Route> {};
 
 // The window comes while the reader is in the middle of the contractors' file:
 // it waits with the wait cursor and shows every record, never an empty list.
@@ -472,7 +474,9 @@ TEST_P(ListWhileRead, AWindowOpenedWhileItsFileIsReadShowsEveryRecord)
     OpenContactDatabases();
     qel::StartBackgroundReads();
     hold.AwaitHeld();
-    tQelList& contractors = GetParam() ? Kontrahenci() : *qel::FindOpenDatabase(qel::dbContractors);
+    tQelList& contractors = GetParam() == Route::Accessor ? Kontrahenci()
+                            : GetParam() == Route::LookUp ? *qel::FindOpenDatabase(qel::dbContractors)
+                                                          : *qel::UserDatabases().value(1);
     TeDane window(contractors, QStringLiteral("Kontrahenci"));
     EXPECT_TRUE(hold.Cursors().contains(qel::crHourglass)) << "the window waited for the read";
     const auto* grid = window.findChild<QTableView*>(QStringLiteral("sgBaza"));
@@ -484,9 +488,11 @@ TEST_P(ListWhileRead, AWindowOpenedWhileItsFileIsReadShowsEveryRecord)
     EXPECT_TRUE(script.asked().isEmpty());
 }
 
-INSTANTIATE_TEST_SUITE_P(ContactWindows, ListWhileRead, ::testing::Values(true, false),
-                         [](const ::testing::TestParamInfo<bool>& info) {
-                             return std::string(info.param ? "AsTheLauncherOpensIt" : "FromTheRegistry");
+INSTANTIATE_TEST_SUITE_P(ContactWindows, ListWhileRead, ::testing::Values(Route::Accessor, Route::LookUp, Route::Registry),
+                         [](const ::testing::TestParamInfo<Route>& info) {
+                             return std::string(info.param == Route::Accessor ? "AsTheLauncherOpensIt"
+                                                : info.param == Route::LookUp ? "LookedUp"
+                                                                              : "AsTheRegistryHoldsIt");
                          });
 
 }  // namespace
