@@ -1,6 +1,7 @@
 #include "care/data_sets.h"
 
 #include "care/backups.h"
+#include "core/background_reads.h"
 #include "core/database.h"
 #include "core/family_check.h"
 #include "core/log_file.h"
@@ -250,6 +251,9 @@ bool RestoreDataSet(const QString& path)
         if (files < kFewestFiles)
             RaiseError(path + QStringLiteral("\r\nTen zestaw jest pusty lub o złym formacie!")
                        + (listed ? QString() : QStringLiteral("\r\n") + cab.LastError()));
+        // A file still being read is taken in first: replaced under the reader,
+        // its list would get the old records back.
+        qel::AwaitBackgroundReads();
         const QList<tQelList*> databases = qel::UserDatabases();
         if (files != databases.size()
             && !ShowGuardedQuestion(QStringLiteral("?Dotychczas używany zestaw baz zawierał %1 plików, ten który "
