@@ -135,15 +135,43 @@ QString TabJoin(const QStringList& values)
     return values.join(u'\t');
 }
 
-// The block of a record's text: the end offsets of fields 1-25, then the bytes.
-constexpr qsizetype kEndSize = sizeof(quint32);
-constexpr qsizetype kHeadSize = (TDane::kFieldCount - 1) * kEndSize;
+// The block of a record's text: a head (the size of the stored form, and
+// whether the table is of 32-bit values), the table of where each of fields
+// 1-25 starts in the bytes and how long it is, then the bytes: the stored form
+// as read, then what no part of it holds (the fields of a changed record, or
+// what the reading rules made).
+constexpr qsizetype kHeadSize = sizeof(quint32);
+constexpr int kTableValues = 2 * (TDane::kFieldCount - 1);
 
-quint32 EndOf(const char* block, int field)
+template <typename T>
+T ValueAt(const char* at)
 {
-    quint32 end;
-    std::memcpy(&end, block + (field - TDane::Id) * kEndSize, kEndSize);
-    return end;
+    T value;
+    std::memcpy(&value, at, sizeof value);
+    return value;
+}
+
+qsizetype TableWidth(quint32 head)
+{
+    return head & 1 ? sizeof(quint32) : sizeof(quint16);
+}
+
+qsizetype BytesStart(quint32 head)
+{
+    return kHeadSize + kTableValues * TableWidth(head);
+}
+
+quint32 TableValue(const char* block, quint32 head, int k)
+{
+    const char* at = block + kHeadSize + k * TableWidth(head);
+    return head & 1 ? ValueAt<quint32>(at) : ValueAt<quint16>(at);
+}
+
+bool Inside(QByteArrayView part, QByteArrayView whole)
+{
+    const auto begin = reinterpret_cast<quintptr>(whole.data());
+    const auto at = reinterpret_cast<quintptr>(part.data());
+    return at >= begin && at + static_cast<quintptr>(part.size()) <= begin + static_cast<quintptr>(whole.size());
 }
 
 }  // namespace
@@ -155,8 +183,18 @@ QByteArrayView TDane::Bytes(int field) const
     if (block_.isEmpty() || field < Id || field >= kFieldCount)
         return {};
     const char* block = block_.constData();
-    const quint32 start = field == Id ? 0 : EndOf(block, field - 1);
-    return {block + kHeadSize + start, static_cast<qsizetype>(EndOf(block, field) - start)};
+    const auto head = ValueAt<quint32>(block);
+    const int k = 2 * (field - Id);
+    return {block + BytesStart(head) + TableValue(block, head, k),
+            static_cast<qsizetype>(TableValue(block, head, k + 1))};
+}
+
+QByteArrayView TDane::StoredForm() const
+{
+    if (block_.isEmpty())
+        return {};
+    const auto head = ValueAt<quint32>(block_.constData());
+    return {block_.constData() + BytesStart(head), static_cast<qsizetype>(head >> 1)};
 }
 
 TDane::Parts TDane::AllBytes() const
@@ -167,26 +205,50 @@ TDane::Parts TDane::AllBytes() const
     return parts;
 }
 
-void TDane::Build(const Parts& parts)
+void TDane::Build(const Parts& parts, QByteArrayView stored)
 {
-    qint64 total = 0;
-    for (int k = Id; k < kFieldCount; ++k)
-        total += parts[k].size();
+    // A field read from the file is where it stands in the stored form.
+    std::array<qint64, kFieldCount> start{};
+    qint64 total = stored.size();
+    for (int k = Id; k < kFieldCount; ++k) {
+        if (parts[k].isEmpty())
+            continue;
+        if (Inside(parts[k], stored)) {
+            start[k] = parts[k].data() - stored.data();
+        } else {
+            start[k] = total;
+            total += parts[k].size();
+        }
+    }
     if (total == 0) {
         block_.clear();
         return;
     }
-    if (total > std::numeric_limits<quint32>::max())
+    if (total > std::numeric_limits<qint32>::max())
         throw EqelException(QStringLiteral("Plik danych jest uszkodzony lub niekompletny: "
                                            "dane kontaktowe jednego rekordu mają %1 B.").arg(total));
-    QByteArray block(kHeadSize + total, Qt::Uninitialized);
-    char* text = block.data() + kHeadSize;
-    quint32 end = 0;
+    const bool wide = total > std::numeric_limits<quint16>::max();
+    const quint32 head = static_cast<quint32>(stored.size()) << 1 | (wide ? 1 : 0);
+    QByteArray block(BytesStart(head) + total, Qt::Uninitialized);
+    char* data = block.data();
+    std::memcpy(data, &head, sizeof head);
+    char* bytes = data + BytesStart(head);
+    if (!stored.isEmpty())
+        std::memcpy(bytes, stored.data(), static_cast<size_t>(stored.size()));
     for (int k = Id; k < kFieldCount; ++k) {
-        if (!parts[k].isEmpty())
-            std::memcpy(text + end, parts[k].data(), static_cast<size_t>(parts[k].size()));
-        end += static_cast<quint32>(parts[k].size());
-        std::memcpy(block.data() + (k - Id) * kEndSize, &end, kEndSize);
+        const auto length = static_cast<quint32>(parts[k].size());
+        if (length != 0 && start[k] >= stored.size())
+            std::memcpy(bytes + start[k], parts[k].data(), length);
+        const quint32 values[2] = {static_cast<quint32>(start[k]), length};
+        for (int v = 0; v < 2; ++v) {
+            char* at = data + kHeadSize + (2 * (k - Id) + v) * TableWidth(head);
+            if (wide) {
+                std::memcpy(at, &values[v], sizeof(quint32));
+            } else {
+                const auto narrow = static_cast<quint16>(values[v]);
+                std::memcpy(at, &narrow, sizeof narrow);
+            }
+        }
     }
     block_ = std::move(block);
 }
@@ -203,12 +265,14 @@ void TDane::Set(Field field, const QString& value)
     const QByteArray bytes = qel::EncodeCp1250(value);
     Parts parts = AllBytes();
     parts[field] = bytes;
-    Build(parts);
+    Build(parts, {});
 }
 
 void TDane::Load(tQelStream& stream)
 {
-    // The parts stay where they are in the stream until the block is built.
+    // The parts stay where they are in the stream until the block is built,
+    // which keeps the stored form whole and points into it.
+    const qint64 start = stream.Position();
     Parts d{};
     d[Id] = stream.ReadStringBytes();
     d[Nazwa] = stream.ReadStringBytes();
@@ -240,11 +304,16 @@ void TDane::Load(tQelStream& stream)
     }
     if (d[ImieNazwisko].isEmpty() && d[Firma].isEmpty() && !d[Nazwa].isEmpty())
         (d[Nazwa].count(' ') == 1 ? d[ImieNazwisko] : d[Firma]) = d[Nazwa];
-    Build(d);
+    Build(d, QByteArrayView(stream.Data()).sliced(start, stream.Position() - start));
 }
 
 void TDane::Store(tQelStream& stream) const
 {
+    // Fields as they were read go back as they came.
+    if (const QByteArrayView stored = StoredForm(); !stored.isEmpty()) {
+        stream.WriteBuffer(stored.data(), stored.size());
+        return;
+    }
     WritePlain(stream, Bytes(Id));
     WritePlain(stream, Bytes(Nazwa));
     WritePlain(stream, Bytes(ImieNazwisko));
@@ -307,13 +376,15 @@ void TDane::ParseTabLine(const QString& line)
         encoded[k] = qel::EncodeCp1250(Part(texts, k));
         parts[kExportOrder[k]] = encoded[k];
     }
-    Build(parts);
+    Build(parts, {});
 }
 
 bool TDane::operator==(const TDane& other) const
 {
-    // The block is made the same way from the same fields.
-    return block_ == other.block_;
+    for (int k = Id; k < kFieldCount; ++k)
+        if (Bytes(k) != other.Bytes(k))
+            return false;
+    return true;
 }
 
 bool TDane::IsEmpty() const

@@ -15,6 +15,9 @@
 // keeps its text as the file does, Windows-1250 bytes, all in one block, and
 // decodes a field when it is read. A character the code page lacks therefore
 // reads back as "?" from the moment it is set, as it would after a save.
+// Read from a file, the block is the stored form itself with a table of where
+// each field stands in it, and until a field is set it is written back as it
+// came.
 struct TDane {
     enum Field : int {
         Id = 1, Nazwa, ImieNazwisko, Firma, Adres, Kod, Miasto, AdresWysylki, KodWysylki, MiastoWysylki,
@@ -47,10 +50,12 @@ private:
     using Parts = std::array<QByteArrayView, kFieldCount>;
     QByteArrayView Bytes(int field) const;
     Parts AllBytes() const;
-    void Build(const Parts& parts);
+    QByteArrayView StoredForm() const;  // empty once a field was set
+    // The parts that lie in `stored` are kept where they are in it.
+    void Build(const Parts& parts, QByteArrayView stored);
 
-    // The end offset of fields 1-25 (quint32 each), then their bytes in field
-    // order; empty when every field is.
+    // Head, table of fields and bytes (contact_item.cpp); empty when every
+    // field is.
     QByteArray block_;
 };
 

@@ -13,8 +13,7 @@
 template <int N>
 void QelPayload<N>::Load(tQelStream& stream)
 {
-    for (auto& text : s)
-        text = stream.ReadString();
+    s.Read(stream);
     stream.ReadBuffer(i.data(), sizeof i);
     stream.ReadBuffer(c.data(), sizeof c);
     stream.ReadBuffer(b.data(), sizeof b);
@@ -24,8 +23,7 @@ void QelPayload<N>::Load(tQelStream& stream)
 template <int N>
 void QelPayload<N>::Store(tQelStream& stream) const
 {
-    for (const auto& text : s)
-        stream.WriteString(text);
+    s.Write(stream);
     stream.WriteBuffer(i.data(), sizeof i);
     stream.WriteBuffer(c.data(), sizeof c);
     stream.WriteBuffer(b.data(), sizeof b);
@@ -35,8 +33,8 @@ void QelPayload<N>::Store(tQelStream& stream) const
 template <int N>
 void QelPayload<N>::Export(QString& line, QChar separator) const
 {
-    for (const auto& text : s)
-        line += text + separator;
+    for (int k = 0; k < N; ++k)
+        line += s.Value(k) + separator;
     for (const auto value : i)
         line += (value ? QString::number(value) : QString()) + separator;
     for (const auto value : c) {
@@ -60,10 +58,7 @@ void QelPayload<N>::ExportTitle(QString& line, QChar separator, const QString& p
 template <int N>
 bool QelPayload<N>::Equals(const QelPayload& other) const
 {
-    for (int k = 0; k < N; ++k)
-        if (s[k].compare(other.s[k], Qt::CaseInsensitive) != 0)
-            return false;
-    return i == other.i && c == other.c && b == other.b && d == other.d;
+    return i == other.i && c == other.c && b == other.b && d == other.d && s.EqualsIgnoringCase(other.s);
 }
 
 // --- TqelGenericItem ----------------------------------------------------------

@@ -1,6 +1,7 @@
 #pragma once
 
 #include "core/qel_object.h"
+#include "core/qel_texts.h"
 #include "text/money.h"
 
 #include <array>
@@ -9,7 +10,7 @@
 // , one-byte flags and dates, stored in that order.
 template <int N>
 struct QelPayload {
-    std::array<QString, N> s{};
+    QelTexts<N> s;
     std::array<qint32, N> i{};
     std::array<Money, N> c{};
     std::array<quint8, N> b{};

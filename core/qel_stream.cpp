@@ -101,6 +101,36 @@ QByteArrayView tQelStream::ReadStringBytes()
     return bytes;
 }
 
+QByteArrayView tQelStream::ReadStringRun(int count)
+{
+    const qint64 start = pos_;
+    for (int k = 0; k < count; ++k)
+        pos_ += std::max<qint64>(ReadLength(), 0);
+    return {data_.constData() + start, pos_ - start};
+}
+
+QByteArrayView tQelStream::StringInRun(QByteArrayView run, int k)
+{
+    // The same rules as ReadLength, on bytes it has already passed.
+    const char* p = run.data();
+    qint64 length = 0;
+    for (int n = 0; n <= k; ++n) {
+        p += length;
+        qint16 shortLength;
+        std::memcpy(&shortLength, p, sizeof shortLength);
+        p += sizeof shortLength;
+        if (shortLength == -1) {
+            qint32 longLength;
+            std::memcpy(&longLength, p, sizeof longLength);
+            p += sizeof longLength;
+            length = longLength;
+        } else {
+            length = std::max<qint64>(shortLength, 0);
+        }
+    }
+    return {p, length};
+}
+
 QString tQelStream::ReadString()
 {
     const QByteArrayView bytes = ReadStringBytes();

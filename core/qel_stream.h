@@ -71,6 +71,11 @@ public:
     // A string's bytes where they stand in the stream, valid while the stream
     // is unchanged; empty when none.
     QByteArrayView ReadStringBytes();
+    // That many strings read as one run: their bytes as stored, length fields
+    // and all, where they stand in the stream.
+    QByteArrayView ReadStringRun(int count);
+    // String k of a run that ReadStringRun returned (so already checked).
+    static QByteArrayView StringInRun(QByteArrayView run, int k);
     virtual void WritePChar(const char* buffer);  // up to its terminator; none when null
     virtual void WriteString(const QString& text);
     void WriteBytes(const QByteArray& bytes);  // a string given in its byte form
