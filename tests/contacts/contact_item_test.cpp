@@ -15,6 +15,7 @@
 #include <QFileInfo>
 
 #include <algorithm>
+#include <functional>
 #include <memory>
 #include <random>
 
@@ -185,6 +186,121 @@ TEST_F(Contacts, FullFileLoadedAndSavedIsIdentical)
     ASSERT_EQ(saved.size(), original.size());
     EXPECT_TRUE(saved == original) << "first difference at byte "
                                    << std::mismatch(saved.begin(), saved.end(), original.begin()).first - saved.begin();
+}
+
+// A contact as another program of the family may have stored it, which the
+// reading rules fill in: no id, the name only in the company, an address pair
+// with an empty half, a short text in the long length form, a length of -3.
+QByteArray StoredContact(int k)
+{
+    const QString name = QStringLiteral("Zakład Łąckiego %1").arg(k);
+    QByteArray record = Raw(static_cast<quint16>(4021)) + Raw(static_cast<quint8>(0));
+    record += Str(QString()) + Str(QString()) + Str(QString()) + Str(name);
+    record += Str(QStringLiteral("|ul. Źródlana 5")) + Str(QStringLiteral("90-001|")) + Str(QStringLiteral("Łódź"));
+    record += Raw(static_cast<qint16>(-1)) + Raw(static_cast<qint32>(3)) + QByteArray("PKO");
+    record += Raw(static_cast<qint16>(-3));
+    for (int p = 9; p < 18; ++p)
+        record += Str(p == 13 ? QStringLiteral("ABC 1||") : QString());
+    record += Str(QStringLiteral("ąćęłńóśźż ĄĆĘŁŃÓŚŹŻ"));
+    for (int p = 1; p < 11; ++p)
+        record += Str(QString());
+    for (int b = 0; b < 231; ++b)
+        record += static_cast<char>(b + k);
+    record += Raw(static_cast<qint32>(5)) + Raw(static_cast<qint32>(7)) + Raw(static_cast<quint8>(0)) +
+              Raw(static_cast<qint32>(14)) + QByteArray(234, '\0');
+    return record;
+}
+
+QByteArray StoredContacts(const QList<QByteArray>& records)
+{
+    const auto n = static_cast<qint16>(records.size());
+    return Raw(n) + Raw(n) + Raw(static_cast<qint16>(0)) + records.join();
+}
+
+TEST_F(Contacts, AnUntouchedFileSavesAsItCameWhateverTheReadingRulesFillIn)
+{
+    ScratchHome home("2002-12-21T10:00:00");
+    const QByteArray original = StoredContacts({StoredContact(0), StoredContact(1)});
+    const QString path = home.file(QStringLiteral("Kontrahenci.dat"));
+    ASSERT_TRUE(WriteFileBytes(path, original));
+    tQelList list;
+    ASSERT_TRUE(list.LoadFromFile(path, false));
+    ASSERT_EQ(list.Count(), 2);
+    const auto* item = dynamic_cast<const tQelItem*>(list.ItemAt(1));
+    ASSERT_TRUE(item);
+    // Read lazily, every field still comes out as the rules make it.
+    EXPECT_EQ(item->dane[F::Nazwa], QStringLiteral("Zakład Łąckiego 1"));
+    EXPECT_EQ(item->dane[F::Firma], QStringLiteral("Zakład Łąckiego 1"));
+    EXPECT_EQ(item->dane[F::Id], QStringLiteral("Zakład…"));
+    EXPECT_EQ(item->dane[F::Adres], QStringLiteral("ul. Źródlana 5"));
+    EXPECT_EQ(item->dane[F::AdresWysylki], QStringLiteral("ul. Źródlana 5"));
+    EXPECT_EQ(item->dane[F::KodWysylki], QStringLiteral("90-001"));
+    EXPECT_EQ(item->dane[F::Miasto], QStringLiteral("Łódź"));
+    EXPECT_EQ(item->dane[F::Bank], QStringLiteral("PKO"));
+    EXPECT_EQ(item->dane[F::Konto], QString());
+    EXPECT_EQ(item->dane[F::Dowod], QStringLiteral("ABC 1"));
+    EXPECT_EQ(item->g.s[0], QStringLiteral("ąćęłńóśźż ĄĆĘŁŃÓŚŹŻ"));
+    EXPECT_EQ(item->stalyTerminPlatnosci, 14);
+
+    ASSERT_TRUE(list.Save());
+    EXPECT_EQ(ReadFileBytes(path), original);
+}
+
+TEST_F(Contacts, AChangedContactIsStoredAnewItsNeighboursAsTheyCame)
+{
+    const QByteArray records[] = {StoredContact(0), StoredContact(1), StoredContact(2)};
+    struct Case {
+        const char* change;
+        std::function<void(tQelItem&)> apply;
+        bool daneAnew;
+        bool textsAnew;
+    } cases[] = {
+        {"a contact field", [](tQelItem& item) { item.dane.Set(F::telefon, QStringLiteral("42 1")); }, true, false},
+        {"a generic text", [](tQelItem& item) { item.g.s[tQelItem::sUwagi] = QStringLiteral("Płaci gotówką"); }, false,
+         true},
+        {"the discount", [](tQelItem& item) { item.stalyRabat = 9; }, false, false},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.change);
+        tQelStream in(StoredContacts({records[0], records[1], records[2]}));
+        tQelList list;
+        list.LoadFromStream(in);
+        auto& middle = dynamic_cast<tQelItem&>(*list.Get(1));
+        const TDane before = middle.dane;
+        c.apply(middle);
+        tQelStream out;
+        list.SaveToStream(out);
+
+        tQelStream anew;
+        anew.WriteValue<quint16>(4021);
+        middle.Store(anew);
+        EXPECT_EQ(out.Data(), StoredContacts({records[0], anew.Data(), records[2]}));
+        // The middle record: type and flag, contact data, generic texts, the rest.
+        const qsizetype textsAt = records[1].indexOf(Str(QStringLiteral("ąćęłńóśźż ĄĆĘŁŃÓŚŹŻ")));
+        const QByteArray storedDane = records[1].sliced(3, textsAt - 3);
+        const QByteArray storedTexts = records[1].sliced(textsAt, 11 * 2 + 19);
+        const QByteArray written = anew.Data();
+        EXPECT_EQ(written.sliced(3).startsWith(storedDane), !c.daneAnew);
+        EXPECT_EQ(written.contains(storedTexts), !c.textsAnew);
+        if (c.daneAnew) {
+            TDane expected = before;
+            expected.Set(F::telefon, QStringLiteral("42 1"));
+            tQelStream plain;
+            expected.Store(plain);
+            EXPECT_TRUE(written.sliced(3).startsWith(plain.Data()));
+        }
+        if (!c.daneAnew && !c.textsAnew) {
+            QByteArray expected = records[1];
+            expected.replace(expected.size() - 234 - 13, 4, Raw(static_cast<qint32>(9)));
+            EXPECT_EQ(written, expected);
+        }
+        EXPECT_EQ(middle.g.s.IsAsRead(), !c.textsAnew);
+        // Read back, the record holds what it was given.
+        tQelStream again(out.Data());
+        tQelList back;
+        back.LoadFromStream(again);
+        EXPECT_TRUE(dynamic_cast<const tQelItem*>(back.ItemAt(1))->IsEqual(&middle));
+    }
 }
 
 // The record holds its text in the code page of the file, so what the file

@@ -8,7 +8,9 @@
 
 #include <QFile>
 
+#include <functional>
 #include <memory>
+#include <utility>
 
 namespace {
 
@@ -226,6 +228,93 @@ TEST_F(ObjectModel, RoundTripOfEveryItemClassWithPolishText)
         back.SaveToStream(again);
         EXPECT_EQ(again.Data(), bytes);
     }
+}
+
+// Generic records as another program of the family may have written them: a
+// short text in the long length form, a length of -5 for "none", every Polish
+// letter, raw values that are no one's defaults.
+QByteArray StoredGeneric(int k)
+{
+    QByteArray record = Hex("c702");  // 711
+    const QByteArray polish = qel::EncodeCp1250(QStringLiteral("ąćęłńóśźż ĄĆĘŁŃÓŚŹŻ %1").arg(k));
+    record += Hex("ffff03000000") + "abc";
+    record += Hex("fbff");
+    for (int s = 2; s < 11; ++s) {
+        const auto n = static_cast<qint16>(polish.size());
+        record += QByteArray(reinterpret_cast<const char*>(&n), 2) + polish;
+    }
+    for (int b = 0; b < 231; ++b)
+        record += static_cast<char>(b * 7 + k);
+    return record;
+}
+
+TEST_F(ObjectModel, AnUntouchedRecordIsCopiedAChangedOneStoredAnew)
+{
+    const QByteArray records[] = {StoredGeneric(0), StoredGeneric(1), StoredGeneric(2)};
+    const QByteArray file = Hex("030003000000") + records[0] + records[1] + records[2];
+    struct Case {
+        const char* change;
+        std::function<void(TqelGenericItem&)> apply;
+        bool storedAnew;  // the texts of the middle record
+    } cases[] = {
+        {"nothing", [](TqelGenericItem&) {}, false},
+        {"a text read through a const record", [](TqelGenericItem& item) {
+             EXPECT_EQ(std::as_const(item.g.s)[1], QString());
+         }, false},
+        {"a number", [](TqelGenericItem& item) { item.g.i[0] = 99; }, false},
+        {"a text", [](TqelGenericItem& item) { item.g.s[10] = QStringLiteral("Żółw"); }, true},
+        {"all texts from another item", [](TqelGenericItem& item) {
+             TqelGenericItem other;
+             other.Assign(&item);
+             other.g.s[0] = QStringLiteral("inny");
+             item.Assign(&other);
+         }, true},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.change);
+        tQelStream in(file);
+        tQelList list;
+        list.LoadFromStream(in);
+        ASSERT_EQ(list.Count(), 3);
+        auto& middle = dynamic_cast<TqelGenericItem&>(*list.Get(1));
+        c.apply(middle);
+        EXPECT_EQ(middle.g.s.IsAsRead(), !c.storedAnew);
+        tQelStream out;
+        list.SaveToStream(out);
+
+        // The texts as the record holds them now, written the plain way; the
+        // raw values after them.
+        tQelStream plain;
+        plain.WriteValue<quint16>(711);
+        for (int s = 0; s < 11; ++s)
+            plain.WriteString(std::as_const(middle.g.s)[s]);
+        tQelStream stored;
+        middle.Store(stored);
+        const QByteArray raw = stored.Data().last(231);
+        EXPECT_EQ(raw == records[1].last(231), middle.g.i[0] != 99);
+        const QByteArray expected =
+            (c.storedAnew ? plain.Data() : records[1].first(records[1].size() - 231)) + raw;
+        EXPECT_EQ(out.Data(), Hex("030003000000") + records[0] + expected + records[2]);
+    }
+}
+
+TEST_F(ObjectModel, TextsReadOnDemandDecodeEveryPolishLetter)
+{
+    tQelStream in(StoredGeneric(4));
+    std::unique_ptr<qel::Persistent> read(in.ReadObject());
+    const auto& item = dynamic_cast<const TqelGenericItem&>(*read);
+    const QString polish = QStringLiteral("ąćęłńóśźż ĄĆĘŁŃÓŚŹŻ 4");
+    // One text on its own, then all of them at once.
+    EXPECT_EQ(item.g.s.Value(7), polish);
+    EXPECT_EQ(item.g.s.Value(0), QStringLiteral("abc"));
+    EXPECT_EQ(item.g.s.Value(1), QString());
+    EXPECT_TRUE(item.g.s.IsAsRead());
+    EXPECT_EQ(item.g.s[0], QStringLiteral("abc"));
+    EXPECT_EQ(item.g.s[1], QString());
+    for (int s = 2; s < 11; ++s)
+        EXPECT_EQ(item.g.s[s], polish) << s;
+    EXPECT_TRUE(item.ExportString(u';').startsWith(QStringLiteral("abc;;") + polish + u';'));
+    EXPECT_TRUE(item.g.s.IsAsRead());
 }
 
 TEST_F(ObjectModel, BigItemExportHas210Columns)
