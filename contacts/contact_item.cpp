@@ -304,7 +304,7 @@ void TDane::Load(tQelStream& stream)
     }
     if (d[ImieNazwisko].isEmpty() && d[Firma].isEmpty() && !d[Nazwa].isEmpty())
         (d[Nazwa].count(' ') == 1 ? d[ImieNazwisko] : d[Firma]) = d[Nazwa];
-    Build(d, QByteArrayView(stream.Data()).sliced(start, stream.Position() - start));
+    Build(d, stream.BytesSince(start));
 }
 
 void TDane::Store(tQelStream& stream) const

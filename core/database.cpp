@@ -24,6 +24,7 @@
 #include <QFile>
 #include <QFileInfo>
 #include <QRandomGenerator>
+#include <QScopeGuard>
 #include <QStandardPaths>
 
 #include <array>
@@ -31,6 +32,7 @@
 #include <cerrno>
 #include <cstring>
 #include <fcntl.h>
+#include <sys/stat.h>
 #include <sys/statvfs.h>
 #include <unistd.h>
 
@@ -563,16 +565,16 @@ DatabaseRead ReadDatabaseFile(const QString& path, tQelList& into)
     read.path = path;
     // Opened here rather than by QFile to learn why it failed.
     const int fd = ::open(QFile::encodeName(path).constData(), O_RDONLY | O_CLOEXEC);
-    QFile file;
-    if (fd < 0 || !file.open(fd, QIODevice::ReadOnly, QFileDevice::AutoCloseHandle)) {
+    struct stat info {};
+    if (fd < 0 || ::fstat(fd, &info) != 0) {
         read.openFailure = errno;
         read.unopened = true;
         if (fd >= 0)
             ::close(fd);
         return read;
     }
-    tQelStream stream(file.readAll());
-    file.close();
+    const auto closeFile = qScopeGuard([fd] { ::close(fd); });
+    tQelStream stream(fd, info.st_size);
     stream.wideCounts = into.wideCounts;
     try {
         into.LoadFromStream(stream);

@@ -229,16 +229,18 @@ void tQelList::ForEach(const Action& action, int direction)
 
 void tQelList::LoadFromStream(tQelStream& stream)
 {
-    qint64 count;
-    if (wideCounts || stream.wideCounts) {
-        count = stream.ReadValue<qint32>();
-        stream.ReadValue<qint32>();
-        stream.ReadValue<qint32>();
-    } else {
-        count = stream.ReadValue<qint16>();
+    const qint64 count = stream.ReadWhole([&]() -> qint64 {
+        if (wideCounts || stream.wideCounts) {
+            const auto n = stream.ReadValue<qint32>();
+            stream.ReadValue<qint32>();
+            stream.ReadValue<qint32>();
+            return n;
+        }
+        const auto n = stream.ReadValue<qint16>();
         stream.ReadValue<qint16>();
         stream.ReadValue<qint16>();
-    }
+        return n;
+    });
     if (count < 0)
         throw EqelException(QStringLiteral("Plik danych jest uszkodzony lub niekompletny: "
                                            "ujemna liczba pozycji listy (%1, pozycja %2).")
@@ -247,7 +249,7 @@ void tQelList::LoadFromStream(tQelStream& stream)
     // left bounds what is worth reserving for a count read from a file.
     items_.reserve(items_.size() + static_cast<qsizetype>(std::min(count, stream.Remaining() / 2)));
     for (qint64 i = 0; i < count; ++i)
-        Add(stream.ReadObject());
+        Add(stream.ReadWhole([&] { return stream.ReadObject(); }));
 }
 
 void tQelList::SaveToStream(tQelStream& stream) const
@@ -323,7 +325,7 @@ bool tQelList::HasDuplicate(const qel::Persistent* item)
 void tQelSortedList::LoadFromStream(tQelStream& stream)
 {
     tQelList::LoadFromStream(stream);
-    sortedFlag = stream.ReadValue<quint8>();
+    sortedFlag = stream.ReadWhole([&] { return stream.ReadValue<quint8>(); });
 }
 
 void tQelSortedList::SaveToStream(tQelStream& stream) const

@@ -7,8 +7,9 @@
 #include <QtEndian>
 
 #include <algorithm>
-
+#include <cerrno>
 #include <memory>
+#include <unistd.h>
 
 static_assert(Q_BYTE_ORDER == Q_LITTLE_ENDIAN, "the stream's raw blocks are little-endian memory images");
 
@@ -36,15 +37,51 @@ void tQelStream::SetPosition(qint64 position)
 void tQelStream::Truncated(qint64 wanted) const
 {
     throw EqelException(Damaged(QStringLiteral("brakuje danych (potrzeba %1 B od pozycji %2, zostało %3 B).")
-                                    .arg(wanted).arg(pos_).arg(Remaining())));
+                                    .arg(wanted).arg(Position()).arg(Remaining())));
+}
+
+void tQelStream::Need(qint64 count)
+{
+    if (count <= data_.size() - pos_)
+        return;
+    if (count <= Remaining())
+        throw MoreNeeded{};
+    Truncated(count);
+}
+
+void tQelStream::Refill(qint64 keepFrom)
+{
+    // A window that holds several records and still fits the cache; one
+    // record longer than that doubles it.
+    constexpr qint64 kWindow = 256 * 1024;
+    data_.remove(0, keepFrom);
+    base_ += keepFrom;
+    pos_ = 0;
+    const qint64 window = std::max<qint64>(kWindow, 2 * data_.size());
+    qint64 wanted = std::min(window, total_ - base_) - data_.size();
+    qsizetype filled = data_.size();
+    data_.resize(filled + wanted);
+    while (wanted > 0) {
+        const ssize_t n = ::read(source_, data_.data() + filled, static_cast<size_t>(wanted));
+        if (n < 0 && errno == EINTR)
+            continue;
+        if (n <= 0) {
+            // The file ended early (cut short meanwhile, or unreadable): what
+            // came is all there is.
+            total_ = base_ + filled;
+            break;
+        }
+        filled += n;
+        wanted -= n;
+    }
+    data_.truncate(filled);
 }
 
 void tQelStream::ReadBuffer(void* buffer, qint64 count)
 {
     if (count <= 0)
         return;
-    if (count > Remaining())
-        Truncated(count);
+    Need(count);
     std::memcpy(buffer, data_.constData() + pos_, static_cast<size_t>(count));
     pos_ += count;
 }
@@ -67,8 +104,7 @@ qint64 tQelStream::ReadLength()
 {
     const auto n = ReadValue<qint16>();
     if (n >= 1) {
-        if (n > Remaining())
-            Truncated(n);
+        Need(n);
         return n;
     }
     if (n != -1)
@@ -77,7 +113,8 @@ qint64 tQelStream::ReadLength()
     // A length field is believed only as far as the data goes.
     if (length < 0 || length > Remaining())
         throw EqelException(Damaged(QStringLiteral("tekst o długości %1 B, a w pliku zostało %2 B (pozycja %3).")
-                                        .arg(length).arg(Remaining()).arg(pos_)));
+                                        .arg(length).arg(Remaining()).arg(Position())));
+    Need(length);
     return length;
 }
 
@@ -215,7 +252,7 @@ qel::Persistent* tQelStream::ReadObject()
         throw EqelException(QStringLiteral("202: Próba obsługi niezarejestrowanego typu numer %1.").arg(type));
     if (nesting >= kMaxNesting)
         throw EqelException(Damaged(QStringLiteral("listy zagnieżdżone głębiej niż %1 poziomów (pozycja %2).")
-                                        .arg(kMaxNesting).arg(pos_)));
+                                        .arg(kMaxNesting).arg(Position())));
     std::unique_ptr<qel::Persistent> object((*factory)());
     ++nesting;
     struct Leave {

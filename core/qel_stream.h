@@ -26,23 +26,52 @@ namespace qel {
 class Persistent;
 }
 
-// The byte stream every database file is read into and written from in one
-// piece. Reading never trusts the data: every read that would run past the end
+// The byte stream every database file is written from in one piece and read
+// from. Reading never trusts the data: every read that would run past the end
 // raises EqelException instead.
 class tQelStream {
 public:
     tQelStream() = default;
     explicit tQelStream(QByteArray data) : data_(std::move(data)) {}
+    // The file open as `fd`, of `size` bytes, read a piece at a time: a load
+    // keeps only a window of the file in memory, one that stays in the
+    // processor's cache, instead of the whole file beside its records. Reads
+    // from its current position; the stream never closes it.
+    tQelStream(int fd, qint64 size) : source_(fd), total_(size) {}
     virtual ~tQelStream() = default;
 
     bool wideCounts = false;
 
-    const QByteArray& Data() const { return data_; }
+    const QByteArray& Data() const { return data_; }  // of a stream in memory
     QByteArray TakeData() { pos_ = 0; return std::move(data_); }
     qint64 Size() const { return data_.size(); }
-    qint64 Position() const { return pos_; }
+    qint64 Position() const { return base_ + pos_; }
     void SetPosition(qint64 position);
-    qint64 Remaining() const { return data_.size() - pos_; }
+    qint64 Remaining() const { return (source_ < 0 ? data_.size() : total_ - base_) - pos_; }
+    // The bytes read since that position, valid while the stream is unchanged.
+    QByteArrayView BytesSince(qint64 position) const
+    {
+        return {data_.constData() + (position - base_), base_ + pos_ - position};
+    }
+    // Reads one whole thing (an object, a list header) with `read`. When it
+    // runs past the window of a file read a piece at a time, the window moves
+    // up to the thing's start, takes in more of the file, and the thing is
+    // read again: the views a record takes of the stream stay valid while it
+    // loads. Only the outermost read moves the window.
+    template <typename Read>
+    auto ReadWhole(Read&& read)
+    {
+        for (;;) {
+            const qint64 start = pos_;
+            try {
+                return read();
+            } catch (const MoreNeeded&) {
+                if (nesting > 0)
+                    throw;
+                Refill(start);
+            }
+        }
+    }
     // Room for that many bytes in all, so that a whole file is written without
     // moving the buffer.
     void Reserve(qint64 bytes);
@@ -91,10 +120,17 @@ public:
     int nesting = 0;
 
 private:
+    struct MoreNeeded {};  // the file goes on past the window
+
     qint64 ReadLength();  // of a stored string; -1 for none
     void WriteLength(qint64 length);
+    void Need(qint64 count);  // that many bytes in the window from the position
     [[noreturn]] void Truncated(qint64 wanted) const;
+    void Refill(qint64 keepFrom);
 
     QByteArray data_;
-    qint64 pos_ = 0;
+    qint64 pos_ = 0;   // in data_
+    int source_ = -1;  // the file read a piece at a time; -1 when data_ is all
+    qint64 base_ = 0;  // the file position of data_[0]
+    qint64 total_ = 0;
 };

@@ -478,6 +478,88 @@ TEST_F(ObjectModel, BadInputEndsInExceptionAndKeepsWhatWasRead)
     }
 }
 
+// What a list read from `in` holds, and how the read ended.
+struct ReadOutcome {
+    QString error;
+    int kept = 0;
+    QByteArray saved;  // the items kept, written again
+};
+
+ReadOutcome ReadList(tQelStream& in)
+{
+    ReadOutcome outcome;
+    tQelList list;
+    try {
+        list.LoadFromStream(in);
+    } catch (const EqelException& e) {
+        outcome.error = e.message();
+    }
+    outcome.kept = list.LoadedCount();
+    tQelStream out;
+    list.SaveToStream(out);
+    outcome.saved = out.Data();
+    return outcome;
+}
+
+// A file is read a window at a time; whatever lies across the windows' edges
+// (a record, a string longer than a window, a list nested in the list) reads
+// as it does from memory, and so does a file damaged far from its start, to
+// the words of the message.
+TEST_F(ObjectModel, AFileReadAPieceAtATimeReadsAsTheWholeBytesDo)
+{
+    tQelList list;
+    for (int k = 0; k < 3000; ++k) {
+        list.Add(PolishItem(QStringLiteral("pozycja %1").arg(k)));
+        if (k == 1500) {
+            auto* huge = PolishItem(QStringLiteral("długa"));
+            huge->g.s[5] = QString(700000, u'ż');
+            list.Add(huge);
+        }
+        if (k == 2000) {
+            auto* inner = new tQelSortedList;
+            for (int n = 0; n < 2000; ++n)
+                inner->Add(PolishItem(QStringLiteral("wewnątrz %1").arg(n)));
+            list.Add(inner);
+        }
+    }
+    tQelStream whole;
+    list.SaveToStream(whole);
+    const QByteArray file = whole.Data();
+    const QByteArray hugeLength = Hex("ffff") + QByteArray::fromRawData("\x60\xae\x0a\x00", 4);
+    ASSERT_EQ(file.count(hugeLength), 1);
+    QByteArray wrongLength = file;
+    wrongLength.replace(file.indexOf(hugeLength) + 2, 4, Hex("ffffff7f"));
+
+    const struct {
+        const char* name;
+        QByteArray bytes;
+    } cases[] = {
+        {"whole", file},
+        {"cut in the last record", file.left(file.size() - 7)},
+        {"cut in the nested list", file.left(file.size() * 3 / 4)},
+        {"cut in the long string", file.left(file.indexOf(hugeLength) + 300000)},
+        {"length beyond the file", wrongLength},
+    };
+    ScratchHome home;
+    const QString path = home.file(QStringLiteral("okna.dat"));
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        tQelStream inMemory(c.bytes);
+        const ReadOutcome expected = ReadList(inMemory);
+        ASSERT_TRUE(WriteFileBytes(path, c.bytes));
+        QFile opened(path);
+        ASSERT_TRUE(opened.open(QIODevice::ReadOnly));
+        tQelStream fromFile(opened.handle(), opened.size());
+        const ReadOutcome read = ReadList(fromFile);
+        EXPECT_EQ(read.error, expected.error);
+        EXPECT_EQ(read.kept, expected.kept);
+        EXPECT_TRUE(read.saved == expected.saved);
+        EXPECT_EQ(fromFile.Position(), inMemory.Position());
+    }
+    tQelStream again(file);
+    EXPECT_EQ(ReadList(again).saved, file);
+}
+
 TEST_F(ObjectModel, ListOperations)
 {
     tQelList list;
