@@ -219,6 +219,24 @@ bool CopyUnreadableFile(const QString& path)
     return false;
 }
 
+// Writes the list into the new file a window at a time and gives the size
+// written. A write that fails raises EqelException with the words `failed`
+// makes of its reason.
+qint64 WriteListInto(const tQelList& list, AtomicFile& file, const std::function<QString(const QString&)>& failed)
+{
+    if (!file.IsOpen())
+        throw EqelException(failed(file.Error()));
+    tQelStream stream;
+    stream.wideCounts = list.wideCounts;
+    stream.SetSink([&](QByteArrayView bytes) {
+        if (!file.Write(bytes.data(), bytes.size()))
+            throw EqelException(failed(file.Error()));
+    });
+    list.SaveToStream(stream);
+    stream.Drain(true);
+    return stream.Size();
+}
+
 // The read-only attribute is the owner's write permission (whoever runs the program).
 bool ReadOnly(const QFileInfo& info)
 {
@@ -702,26 +720,26 @@ bool tQelList::WriteToFile(const QString& pathGiven, bool makeBackup)
     bool saved = false;
     try {
         CursorScope cursor(crSave);
-        tQelStream stream;
-        stream.wideCounts = wideCounts;
-        // The new file is mostly the old one's size: one buffer, never moved.
-        stream.Reserve(before.size() + before.size() / 8 + 4096);
-        SaveToStream(stream);
+        // Written beside the file as it is made; the file is replaced only at
+        // the end, after the questions below.
+        AtomicFile file(path);
+        const qint64 size = WriteListInto(*this, file, [&](const QString& reason) {
+            return QStringLiteral("Nie zapisano pliku %1: %2.").arg(path, reason);
+        });
         const QFileInfo current(path);
-        if (current.exists() && stream.Size() < current.size() / 2) {
+        if (current.exists() && size < current.size() / 2) {
             const QString text =
                 QStringLiteral("Plik, który chcesz zapisać, zawiera dużo mniej danych, niż już istniejący plik o tej "
                                "samej nazwie. Czy mimo wszystko zapisać ten plik?\r\n") +
-                QStringLiteral("%1: plik ma %2, zapisywane dane %3 bajtów.").arg(path).arg(current.size()).arg(stream.Size());
+                QStringLiteral("%1: plik ma %2, zapisywane dane %3 bajtów.").arg(path).arg(current.size()).arg(size);
             AppendLogLine(WithTrailingSlash(ProgramFolder()) + QStringLiteral("exce.txt"), text);
             if (!ShowGuardedQuestion(text))
                 throw EqelException(QStringLiteral("Nie zapisuję nowego pliku!"));
         }
         if (!RepairFileAttributes(path))
             throw EqelException(QStringLiteral("Atrybuty pliku uniemożliwiają zapis: ") + path);
-        QString error;
-        if (!WriteFileAtomically(path, stream.Data(), &error))
-            throw EqelException(QStringLiteral("Nie zapisano pliku %1: %2.").arg(path, error));
+        if (!file.Commit())
+            throw EqelException(QStringLiteral("Nie zapisano pliku %1: %2.").arg(path, file.Error()));
         Remember(*this, path);
         saved = true;
     } catch (const std::exception& e) {
@@ -746,12 +764,10 @@ bool tQelList::EmergencyCopy(const QString& path)
     for (int n = 2; QFileInfo::exists(name); ++n)
         name = base + u'-' + QString::number(n);
     try {
-        tQelStream stream;
-        stream.wideCounts = wideCounts;
-        SaveToStream(stream);
-        QString error;
-        if (!WriteFileAtomically(name, stream.Data(), &error))
-            throw EqelException(error);
+        AtomicFile file(name);
+        WriteListInto(*this, file, [](const QString& reason) { return reason; });
+        if (!file.Commit())
+            throw EqelException(file.Error());
     } catch (const std::exception& e) {
         ShowMessage(QStringLiteral("Nie udało się zapisać awaryjnej kopii zapasowej."),
                     ErrorMessageOf(e) + QStringLiteral("\r\nnazwa pliku: ") + name);

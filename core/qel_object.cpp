@@ -275,8 +275,10 @@ void tQelList::SaveToStream(tQelStream& stream) const
         stream.WriteValue<qint16>(static_cast<qint16>(count));
         stream.WriteValue<qint16>(0);
     }
-    for (const auto* item : items_)
+    for (const auto* item : items_) {
         stream.WriteObject(item);
+        stream.Drain();
+    }
 }
 
 bool tQelList::Save()

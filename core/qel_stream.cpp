@@ -51,9 +51,7 @@ void tQelStream::Need(qint64 count)
 
 void tQelStream::Refill(qint64 keepFrom)
 {
-    // A window that holds several records and still fits the cache; one
-    // record longer than that doubles it.
-    constexpr qint64 kWindow = 256 * 1024;
+    // One record longer than the window doubles it.
     data_.remove(0, keepFrom);
     base_ += keepFrom;
     pos_ = 0;
@@ -237,9 +235,14 @@ char* tQelStream::WriteStringRoom(qint64 length)
     return room;
 }
 
-void tQelStream::Reserve(qint64 bytes)
+void tQelStream::Drain(bool all)
 {
-    data_.reserve(bytes);
+    if (!sink_ || (!all && data_.size() < kWindow))
+        return;
+    sink_(data_);
+    base_ += data_.size();
+    pos_ = 0;
+    data_.resize(0);  // the room stays for the next window
 }
 
 qel::Persistent* tQelStream::ReadObject()

@@ -6,6 +6,7 @@
 
 #include <cstring>
 #include <exception>
+#include <functional>
 #include <optional>
 #include <type_traits>
 
@@ -44,7 +45,7 @@ public:
 
     const QByteArray& Data() const { return data_; }  // of a stream in memory
     QByteArray TakeData() { pos_ = 0; return std::move(data_); }
-    qint64 Size() const { return data_.size(); }
+    qint64 Size() const { return base_ + data_.size(); }
     qint64 Position() const { return base_ + pos_; }
     void SetPosition(qint64 position);
     qint64 Remaining() const { return (source_ < 0 ? data_.size() : total_ - base_) - pos_; }
@@ -72,9 +73,13 @@ public:
             }
         }
     }
-    // Room for that many bytes in all, so that a whole file is written without
-    // moving the buffer.
-    void Reserve(qint64 bytes);
+    // A stream written to a file as it goes: Drain hands what is written to
+    // the sink (which raises EqelException when it cannot take it) once that
+    // is more than a window, or all of it, and the stream goes on from an
+    // empty buffer that stays in the cache. Size() counts all that was written.
+    using Sink = std::function<void(QByteArrayView)>;
+    void SetSink(Sink sink) { sink_ = std::move(sink); }
+    void Drain(bool all = false);
 
     // Raw access for the fixed parts of a record.
     void ReadBuffer(void* buffer, qint64 count);
@@ -121,6 +126,9 @@ public:
 
 private:
     struct MoreNeeded {};  // the file goes on past the window
+    // As much of a file as is read or written at a time: several records, and
+    // still in the processor's cache.
+    static constexpr qint64 kWindow = 256 * 1024;
 
     qint64 ReadLength();  // of a stored string; -1 for none
     void WriteLength(qint64 length);
@@ -131,6 +139,7 @@ private:
     QByteArray data_;
     qint64 pos_ = 0;   // in data_
     int source_ = -1;  // the file read a piece at a time; -1 when data_ is all
+    Sink sink_;        // where a stream written to a file goes
     qint64 base_ = 0;  // the file position of data_[0]
     qint64 total_ = 0;
 };

@@ -9,6 +9,7 @@
 
 #include <cerrno>
 #include <csignal>
+#include <utility>
 #include <cstring>
 #include <fcntl.h>
 #include <sys/stat.h>
@@ -45,23 +46,6 @@ ssize_t WriteSome(int fd, const char* data, qint64 size)
     return written;
 }
 
-bool WriteAll(int fd, const QByteArray& bytes)
-{
-    qint64 done = 0;
-    while (done < bytes.size()) {
-        const ssize_t n = WriteSome(fd, bytes.constData() + done, bytes.size() - done);
-        if (n < 0 && errno == EINTR)
-            continue;
-        if (n <= 0) {
-            if (n == 0)
-                errno = ENOSPC;
-            return false;
-        }
-        done += n;
-    }
-    return true;
-}
-
 // A file beside the target, made new so that nothing else writes to it.
 int CreateBeside(const QByteArray& target, QByteArray& temp, mode_t mode)
 {
@@ -94,55 +78,100 @@ QString WriteFailureReason(int errorNumber)
     }
 }
 
-bool WriteFileAtomically(const QString& path, const QByteArray& bytes, QString* error)
+AtomicFile::AtomicFile(const QString& path) : path_(path)
 {
     // Without this the kernel ends the program at the file-size limit, before
     // the user hears why the save failed.
     static const bool fileSizeSignalIgnored = std::signal(SIGXFSZ, SIG_IGN) != SIG_ERR;
     (void)fileSizeSignalIgnored;
 
-    const auto fail = [error](const QString& reason) {
-        if (error)
-            *error = reason;
-        return false;
-    };
     const QFileInfo info(path);
-    if (info.isDir())
-        return fail(QStringLiteral("%1 jest folderem").arg(path));
-    if (!MakeFolder(info.absolutePath()))
-        return fail(QStringLiteral("Nie można utworzyć folderu %1").arg(info.absolutePath()));
+    if (info.isDir()) {
+        error_ = QStringLiteral("%1 jest folderem").arg(path);
+        return;
+    }
+    if (!MakeFolder(info.absolutePath())) {
+        error_ = QStringLiteral("Nie można utworzyć folderu %1").arg(info.absolutePath());
+        return;
+    }
     // Writing beside and renaming needs a writable folder; refuse rather than
     // fall back to overwriting the old file in place.
-    const QByteArray target = QFile::encodeName(info.absoluteFilePath());
-    QByteArray temp;
-    const int fd = CreateBeside(target, temp, NewFileMode(info.absoluteFilePath()));
-    if (fd < 0)
-        return fail(WriteFailureReason(errno));
-    // The new file keeps the permissions of the one it replaces.
+    target_ = QFile::encodeName(info.absoluteFilePath());
+    fd_ = CreateBeside(target_, temp_, NewFileMode(info.absoluteFilePath()));
+    if (fd_ < 0)
+        error_ = WriteFailureReason(errno);
+}
+
+AtomicFile::~AtomicFile()
+{
+    if (fd_ >= 0) {
+        ::close(fd_);
+        ::unlink(temp_.constData());
+    }
+}
+
+bool AtomicFile::Fail(int errorNumber)
+{
+    error_ = WriteFailureReason(errorNumber);
+    if (fd_ >= 0) {
+        ::close(fd_);
+        ::unlink(temp_.constData());
+        fd_ = -1;
+    }
+    return false;
+}
+
+bool AtomicFile::Write(const char* data, qint64 size)
+{
+    if (fd_ < 0)
+        return false;
+    qint64 done = 0;
+    while (done < size) {
+        const ssize_t n = WriteSome(fd_, data + done, size - done);
+        if (n < 0 && errno == EINTR)
+            continue;
+        if (n <= 0)
+            return Fail(n == 0 ? ENOSPC : errno);
+        done += n;
+    }
+    return true;
+}
+
+bool AtomicFile::Commit()
+{
+    if (fd_ < 0)
+        return false;
+    // The new file keeps the permissions of the one it replaces, as they are
+    // now: the caller may have just made it writable.
     struct stat old {};
-    if (::stat(target.constData(), &old) == 0)
-        ::fchmod(fd, old.st_mode & 07777);
-    bool ok = WriteAll(fd, bytes) && ::fsync(fd) == 0;
-    int failure = ok ? 0 : errno;
-    if (::close(fd) != 0 && ok) {
-        ok = false;
-        failure = errno;
-    }
-    if (ok && ::rename(temp.constData(), target.constData()) != 0) {
-        ok = false;
-        failure = errno;
-    }
-    if (!ok) {
-        ::unlink(temp.constData());
-        return fail(WriteFailureReason(failure));
+    if (::stat(target_.constData(), &old) == 0)
+        ::fchmod(fd_, old.st_mode & 07777);
+    if (::fsync(fd_) != 0)
+        return Fail(errno);
+    const int fd = std::exchange(fd_, -1);
+    if (::close(fd) != 0 || ::rename(temp_.constData(), target_.constData()) != 0) {
+        error_ = WriteFailureReason(errno);
+        ::unlink(temp_.constData());
+        return false;
     }
     // The rename itself is on the disk only once the folder is flushed.
-    const int folder = ::open(QFile::encodeName(info.absolutePath()).constData(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
+    const int folder =
+        ::open(QFile::encodeName(QFileInfo(path_).absolutePath()).constData(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
     if (folder >= 0) {
         ::fsync(folder);
         ::close(folder);
     }
     return true;
+}
+
+bool WriteFileAtomically(const QString& path, const QByteArray& bytes, QString* error)
+{
+    AtomicFile file(path);
+    if (file.Write(bytes.constData(), bytes.size()) && file.Commit())
+        return true;
+    if (error)
+        *error = file.Error();
+    return false;
 }
 
 bool CopyFileAtomically(const QString& from, const QString& to, QString* error)

@@ -15,6 +15,30 @@ namespace qel {
 // whole process.
 bool WriteFileAtomically(const QString& path, const QByteArray& bytes, QString* error = nullptr);
 
+// The same in pieces: a new file beside `path`, written as the caller goes,
+// put in its place by Commit; dropped when destroyed before that.
+class AtomicFile {
+public:
+    explicit AtomicFile(const QString& path);
+    ~AtomicFile();
+    AtomicFile(const AtomicFile&) = delete;
+    AtomicFile& operator=(const AtomicFile&) = delete;
+
+    bool IsOpen() const { return fd_ >= 0; }
+    bool Write(const char* data, qint64 size);
+    bool Commit();
+    QString Error() const { return error_; }  // why the last step failed
+
+private:
+    bool Fail(int errorNumber);
+
+    QString path_;
+    QByteArray target_;
+    QByteArray temp_;
+    int fd_ = -1;
+    QString error_;
+};
+
 // Copies a file through WriteFileAtomically: the copy is whole or not there.
 bool CopyFileAtomically(const QString& from, const QString& to, QString* error = nullptr);
 

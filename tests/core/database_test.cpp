@@ -304,6 +304,9 @@ TEST_F(Database, ShrinkingSaveIsLoggedAndAsked)
     EXPECT_TRUE(script.asked()[1].detail.endsWith(QStringLiteral("Nie zapisuję nowego pliku!")));
     EXPECT_EQ(qel::LastDatabaseError(), QStringLiteral("Nie zapisuję nowego pliku!"));
     EXPECT_EQ(ReadFileBytes(path), ListBytes(100));
+    // The new file, written before the question, is gone with the answer.
+    EXPECT_EQ(QDir(qel::ProgramFolder()).entryList({QStringLiteral("Umowy.dat*")}, QDir::Files | QDir::Hidden),
+              QStringList{QStringLiteral("Umowy.dat")});
     const QByteArray log = ReadFileBytes(InProgramFolder(QStringLiteral("exce.txt")));
     EXPECT_TRUE(log.startsWith("21-12-2002 15:30:00 - Plik, kt\xf3ry"));
     EXPECT_TRUE(log.contains(QStringLiteral(": plik ma %1, zapisywane dane %2 bajtów.")
