@@ -4,15 +4,13 @@
 // memory both databases take once loaded.
 
 #include "contractors_fixture.h"
+#include "file_floors.h"
 #include "scratch_home_main.h"
 
 #include <benchmark/benchmark.h>
 
 #include <QFile>
 
-#include <chrono>
-#include <ctime>
-#include <fcntl.h>
 #include <malloc.h>
 #include <memory>
 #include <unistd.h>
@@ -21,52 +19,6 @@ namespace {
 
 QString g_contractorsPath;
 QString g_usersPath;
-
-struct Elapsed {
-    double wallMs = 0;
-    double cpuMs = 0;
-};
-
-double ThreadCpuMs()
-{
-    timespec t{};
-    clock_gettime(CLOCK_THREAD_CPUTIME_ID, &t);
-    return static_cast<double>(t.tv_sec) * 1e3 + static_cast<double>(t.tv_nsec) / 1e6;
-}
-
-template <class Work>
-void AddTime(Elapsed& sum, Work&& work)
-{
-    const auto wall = std::chrono::steady_clock::now();
-    const double cpu = ThreadCpuMs();
-    work();
-    sum.cpuMs += ThreadCpuMs() - cpu;
-    sum.wallMs += std::chrono::duration<double, std::milli>(std::chrono::steady_clock::now() - wall).count();
-}
-
-QByteArray RawRead(const QString& path)
-{
-    QFile file(path);
-    file.open(QIODevice::ReadOnly);
-    return file.readAll();
-}
-
-void RawWriteAndFlush(const QByteArray& path, const QByteArray& bytes)
-{
-    const int fd = ::open(path.constData(), O_WRONLY | O_CREAT | O_TRUNC, 0644);
-    benchmark::DoNotOptimize(::write(fd, bytes.constData(), static_cast<size_t>(bytes.size())));
-    ::fsync(fd);
-    ::close(fd);
-}
-
-void SetRatios(benchmark::State& state, const char* floorName, const Elapsed& work, const Elapsed& floor)
-{
-    const auto n = static_cast<double>(state.iterations());
-    state.counters[std::string(floorName) + "_ms"] = floor.wallMs / n;
-    state.counters[std::string(floorName) + "_cpu_ms"] = floor.cpuMs / n;
-    state.counters["x_wall"] = floor.wallMs > 0 ? work.wallMs / floor.wallMs : 0;
-    state.counters["x_cpu"] = floor.cpuMs > 0 ? work.cpuMs / floor.cpuMs : 0;
-}
 
 void WriteFullFile(const QString& path)
 {
@@ -127,6 +79,7 @@ void BM_BothDatabasesMemory(benchmark::State& state)
     state.counters["peak_MiB"] = peak / 1024;
     state.counters["heap_MiB"] = heap / 1024;
     state.counters["x_on_disk"] = grown / onDisk;
+    state.counters["x_limit"] = kMemoryLimit;
     state.counters["B_per_record"] = grown * 1024 / (2.0 * tQelList::kMaxNormalCount);
 }
 BENCHMARK(BM_BothDatabasesMemory)->Unit(benchmark::kMillisecond)->Iterations(1)->Repetitions(1);
@@ -147,7 +100,7 @@ void BM_LoadFullFile(benchmark::State& state)
         list.reset();
         state.ResumeTiming();
     }
-    SetRatios(state, "raw_read", load, raw);
+    SetRatios(state, "raw_read", load, raw, kLoadLimit);
 }
 BENCHMARK(BM_LoadFullFile)->Unit(benchmark::kMillisecond);
 
@@ -169,7 +122,7 @@ void BM_SaveFullFile(benchmark::State& state)
         AddTime(save, [&] { benchmark::DoNotOptimize(list.SaveToFile(g_contractorsPath, true)); });
     }
     ::unlink(rawPath.constData());
-    SetRatios(state, "raw_write", save, raw);
+    SetRatios(state, "raw_write", save, raw, kSaveLimit);
 }
 BENCHMARK(BM_SaveFullFile)->Unit(benchmark::kMillisecond);
 

@@ -100,6 +100,16 @@ void tQelStream::WriteBuffer(const void* buffer, qint64 count)
 
 qint64 tQelStream::ReadLength()
 {
+    // A short string wholly in the window, nearly every one, at once; the
+    // rest (long strings, damage, the window's end) the careful way.
+    if (pos_ + 2 <= data_.size()) {
+        qint16 length;
+        std::memcpy(&length, data_.constData() + pos_, sizeof length);
+        if (length >= 0 && pos_ + 2 + length <= data_.size()) {
+            pos_ += 2;
+            return length > 0 ? length : -1;
+        }
+    }
     const auto n = ReadValue<qint16>();
     if (n >= 1) {
         Need(n);
