@@ -113,7 +113,8 @@ QStringList ContactGroups(tQelList& database)
         const auto* item = dynamic_cast<const tQelItem*>(database.ItemAt(i));
         if (!item)
             continue;
-        const QString& group = item->g.s[tQelItem::sGrupa];
+        // Decoded on its own: the record keeps its texts as read.
+        const QString group = item->g.s.Value(tQelItem::sGrupa);
         if (!group.isEmpty() && !groups.contains(group, Qt::CaseInsensitive))
             groups.append(group);
     }

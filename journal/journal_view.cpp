@@ -82,7 +82,7 @@ bool JournalEntryPasses(const TDziennikItem& entry, const JournalFilter& filter)
         if (filter.to != 0 && WholeDay(date) > WholeDay(filter.to))
             return false;
     }
-    if (!filter.content.isEmpty() && !ContainsNoCase(filter.content, entry.g.s[E::sTresc]))
+    if (!filter.content.isEmpty() && !ContainsNoCase(filter.content, entry.g.s.Value(E::sTresc)))
         return false;
     if (!filter.name.isEmpty()) {
         // Each of the four on its own: a one-line search text never spans two.
@@ -140,7 +140,7 @@ QString JournalCell(const TDziennikItem& entry, int number, int column, bool sho
     case 6:
         return ShortenedIf(shorten, 40, ProperCase(entry.wystawca[F::Nazwa]));
     case 7:
-        return ShortenedIf(shorten, 70, OnOneLine(entry.g.s[E::sTresc], QStringLiteral(" ")));
+        return ShortenedIf(shorten, 70, OnOneLine(entry.g.s.Value(E::sTresc), QStringLiteral(" ")));
     default:
         return {};  // "data druku" stays empty
     }
