@@ -27,9 +27,10 @@ namespace qel {
 class Persistent;
 }
 
-// The byte stream every database file is written from in one piece and read
-// from. Reading never trusts the data: every read that would run past the end
-// raises EqelException instead.
+// The byte stream records are read from and written to: all in memory, or
+// over a database file read or written a window at a time. Reading never
+// trusts the data: every read that would run past the end raises
+// EqelException instead.
 class tQelStream {
 public:
     tQelStream() = default;
@@ -47,7 +48,7 @@ public:
     QByteArray TakeData() { pos_ = 0; return std::move(data_); }
     qint64 Size() const { return base_ + data_.size(); }
     qint64 Position() const { return base_ + pos_; }
-    void SetPosition(qint64 position);
+    void SetPosition(qint64 position);  // of a stream in memory
     qint64 Remaining() const { return (source_ < 0 ? data_.size() : total_ - base_) - pos_; }
     // The bytes read since that position, valid while the stream is unchanged.
     QByteArrayView BytesSince(qint64 position) const
