@@ -92,8 +92,10 @@ void BM_LoadFullFile(benchmark::State& state)
     Elapsed raw;
     for (auto _ : state) {
         state.PauseTiming();
+        FreshMemory();
         AddTime(raw, [] { benchmark::DoNotOptimize(RawRead(g_contractorsPath)); });
         auto list = std::make_unique<tQelList>();
+        FreshMemory();
         state.ResumeTiming();
         AddTime(load, [&] { benchmark::DoNotOptimize(list->LoadFromFile(g_contractorsPath, false)); });
         state.PauseTiming();  // freeing the records is no part of a load

@@ -42,8 +42,10 @@ void BM_LoadDatabaseFile(benchmark::State& state)
     Elapsed raw;
     for (auto _ : state) {
         state.PauseTiming();
+        FreshMemory();
         AddTime(raw, [] { benchmark::DoNotOptimize(RawRead(g_path)); });
         auto list = std::make_unique<tQelList>();
+        FreshMemory();
         state.ResumeTiming();
         AddTime(load, [&] { benchmark::DoNotOptimize(list->LoadFromFile(g_path, false)); });
         state.PauseTiming();  // freeing the records is no part of a load

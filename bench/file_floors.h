@@ -13,6 +13,7 @@
 #include <chrono>
 #include <ctime>
 #include <fcntl.h>
+#include <malloc.h>
 #include <string>
 #include <unistd.h>
 
@@ -43,6 +44,14 @@ void AddTime(Elapsed& sum, Work&& work)
     work();
     sum.cpuMs += ThreadCpuMs() - cpu;
     sum.wallMs += std::chrono::duration<double, std::milli>(std::chrono::steady_clock::now() - wall).count();
+}
+
+// What earlier iterations freed goes back to the system, so that the plain
+// read and the load each take new memory, as at start-up, rather than one of
+// them the room the other just left. Called outside the timed parts.
+inline void FreshMemory()
+{
+    malloc_trim(0);
 }
 
 inline QByteArray RawRead(const QString& path)
