@@ -145,7 +145,9 @@ bool WriteShortcut(const QString& shortcutPath, const QString& description, cons
                                         "Comment=%2\n"
                                         "Exec=%3\n"
                                         "Path=%4\n"
-                                        "Terminal=false\n")
+                                        "Terminal=false\n"
+                                        // The installed icon; a desktop without it shows its default.
+                                        "Icon=pl.qel.Mirtal\n")
                              .arg(EscapeValue(QFileInfo(shortcutPath).completeBaseName()), EscapeValue(description),
                                   EscapeValue(QuotedExecArgument(target)), EscapeValue(QFileInfo(target).absolutePath()));
     if (!WriteFileAtomically(shortcutPath, text.toUtf8(), error))

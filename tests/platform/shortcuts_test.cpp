@@ -55,6 +55,7 @@ TEST(Shortcuts, TargetsRoundTrip)
         const QByteArray text = ReadFileBytes(path);
         EXPECT_TRUE(text.contains("Name=Mirtal\n"));
         EXPECT_TRUE(text.contains("Comment=Mirtal\\nkalkulatory\n"));
+        EXPECT_TRUE(text.contains("Icon=pl.qel.Mirtal\n"));
     }
 }
 
