@@ -13,7 +13,6 @@
 
 #include <malloc.h>
 #include <memory>
-#include <unistd.h>
 
 namespace {
 
@@ -84,47 +83,16 @@ void BM_BothDatabasesMemory(benchmark::State& state)
 }
 BENCHMARK(BM_BothDatabasesMemory)->Unit(benchmark::kMillisecond)->Iterations(1)->Repetitions(1);
 
-// The load as start-up makes it, and in the same iteration the same bytes
-// read into memory: the floor a load is measured against.
+// One full contact file loaded, and saved, each beside its floor.
 void BM_LoadFullFile(benchmark::State& state)
 {
-    Elapsed load;
-    Elapsed raw;
-    for (auto _ : state) {
-        state.PauseTiming();
-        FreshMemory();
-        AddTime(raw, [] { benchmark::DoNotOptimize(RawRead(g_contractorsPath)); });
-        auto list = std::make_unique<tQelList>();
-        FreshMemory();
-        state.ResumeTiming();
-        AddTime(load, [&] { benchmark::DoNotOptimize(list->LoadFromFile(g_contractorsPath, false)); });
-        state.PauseTiming();  // freeing the records is no part of a load
-        list.reset();
-        state.ResumeTiming();
-    }
-    SetRatios(state, "raw_read", load, raw, kLoadLimit);
+    MeasureLoad(state, g_contractorsPath);
 }
 BENCHMARK(BM_LoadFullFile)->Unit(benchmark::kMillisecond);
 
-// A save as the program makes it (the small copy of the previous version, the
-// stream, one write, the flush and the rename), and in the same iteration the
-// same bytes written to a new file and flushed.
 void BM_SaveFullFile(benchmark::State& state)
 {
-    tQelList list;
-    list.LoadFromFile(g_contractorsPath, false);
-    const QByteArray bytes = RawRead(g_contractorsPath);
-    const QByteArray rawPath = QFile::encodeName(g_contractorsPath + QStringLiteral(".surowy"));
-    Elapsed save;
-    Elapsed raw;
-    for (auto _ : state) {
-        state.PauseTiming();
-        AddTime(raw, [&] { RawWriteAndFlush(rawPath, bytes); });
-        state.ResumeTiming();
-        AddTime(save, [&] { benchmark::DoNotOptimize(list.SaveToFile(g_contractorsPath, true)); });
-    }
-    ::unlink(rawPath.constData());
-    SetRatios(state, "raw_write", save, raw, kSaveLimit);
+    MeasureSave(state, g_contractorsPath);
 }
 BENCHMARK(BM_SaveFullFile)->Unit(benchmark::kMillisecond);
 

@@ -10,8 +10,6 @@
 
 #include <benchmark/benchmark.h>
 
-#include <memory>
-
 namespace {
 
 QString g_path;
@@ -19,40 +17,13 @@ QString g_path;
 // A list saved by the program and read back, as a run finds it.
 void BM_SaveDatabaseFile(benchmark::State& state)
 {
-    tQelList list;
-    list.LoadFromFile(g_path, false);
-    const QByteArray bytes = RawRead(g_path);
-    const QByteArray rawPath = QFile::encodeName(g_path + QStringLiteral(".surowy"));
-    Elapsed save;
-    Elapsed raw;
-    for (auto _ : state) {
-        state.PauseTiming();
-        AddTime(raw, [&] { RawWriteAndFlush(rawPath, bytes); });
-        state.ResumeTiming();
-        AddTime(save, [&] { benchmark::DoNotOptimize(list.SaveToFile(g_path, true)); });
-    }
-    ::unlink(rawPath.constData());
-    SetRatios(state, "raw_write", save, raw, kSaveLimit);
+    MeasureSave(state, g_path);
 }
 BENCHMARK(BM_SaveDatabaseFile)->Unit(benchmark::kMillisecond);
 
 void BM_LoadDatabaseFile(benchmark::State& state)
 {
-    Elapsed load;
-    Elapsed raw;
-    for (auto _ : state) {
-        state.PauseTiming();
-        FreshMemory();
-        AddTime(raw, [] { benchmark::DoNotOptimize(RawRead(g_path)); });
-        auto list = std::make_unique<tQelList>();
-        FreshMemory();
-        state.ResumeTiming();
-        AddTime(load, [&] { benchmark::DoNotOptimize(list->LoadFromFile(g_path, false)); });
-        state.PauseTiming();  // freeing the records is no part of a load
-        list.reset();
-        state.ResumeTiming();
-    }
-    SetRatios(state, "raw_read", load, raw, kLoadLimit);
+    MeasureLoad(state, g_path);
 }
 BENCHMARK(BM_LoadDatabaseFile)->Unit(benchmark::kMillisecond);
 

@@ -6,6 +6,8 @@
 
 #include <benchmark/benchmark.h>
 
+#include "core/database.h"
+
 #include <QByteArray>
 #include <QFile>
 #include <QString>
@@ -14,6 +16,7 @@
 #include <ctime>
 #include <fcntl.h>
 #include <malloc.h>
+#include <memory>
 #include <string>
 #include <unistd.h>
 
@@ -80,4 +83,46 @@ inline void SetRatios(benchmark::State& state, const char* floorName, const Elap
     state.counters["x_wall"] = floor.wallMs > 0 ? work.wallMs / floor.wallMs : 0;
     state.counters["x_cpu"] = floor.cpuMs > 0 ? work.cpuMs / floor.cpuMs : 0;
     state.counters["x_limit"] = limit;
+}
+
+// The load as start-up makes it, and in the same iteration the same bytes
+// read into memory: the floor a load is measured against.
+inline void MeasureLoad(benchmark::State& state, const QString& path)
+{
+    Elapsed load;
+    Elapsed raw;
+    for (auto _ : state) {
+        state.PauseTiming();
+        FreshMemory();
+        AddTime(raw, [&] { benchmark::DoNotOptimize(RawRead(path)); });
+        auto list = std::make_unique<tQelList>();
+        FreshMemory();
+        state.ResumeTiming();
+        AddTime(load, [&] { benchmark::DoNotOptimize(list->LoadFromFile(path, false)); });
+        state.PauseTiming();  // freeing the records is no part of a load
+        list.reset();
+        state.ResumeTiming();
+    }
+    SetRatios(state, "raw_read", load, raw, kLoadLimit);
+}
+
+// A save as the program makes it (the small copy of the previous version, the
+// stream, one write, the flush and the rename), and in the same iteration the
+// same bytes written to a new file and flushed.
+inline void MeasureSave(benchmark::State& state, const QString& path)
+{
+    tQelList list;
+    list.LoadFromFile(path, false);
+    const QByteArray bytes = RawRead(path);
+    const QByteArray rawPath = QFile::encodeName(path + QStringLiteral(".surowy"));
+    Elapsed save;
+    Elapsed raw;
+    for (auto _ : state) {
+        state.PauseTiming();
+        AddTime(raw, [&] { RawWriteAndFlush(rawPath, bytes); });
+        state.ResumeTiming();
+        AddTime(save, [&] { benchmark::DoNotOptimize(list.SaveToFile(path, true)); });
+    }
+    ::unlink(rawPath.constData());
+    SetRatios(state, "raw_write", save, raw, kSaveLimit);
 }
