@@ -13,6 +13,7 @@
 #include "platform/datetime.h"
 #include "platform/paths.h"
 #include "cab_tools.h"
+#include "raised_error.h"
 #include "scratch_home.h"
 
 #include <QCoreApplication>
@@ -216,20 +217,12 @@ TEST_F(BigCopies, ExtractingSaysWhatIsWrong)
     ASSERT_TRUE(MakeBigCopy(QString(), QString(), false, false, false));
     const QString archive = LastBigCopy();
     const QString target = home.file(QStringLiteral("cel/Kontrahenci.dat"));
-    const auto errorOf = [](const std::function<void()>& call) {
-        try {
-            call();
-        } catch (const EQelError& error) {
-            return error.message();
-        }
-        return QString();
-    };
-    EXPECT_EQ(errorOf([&] { ExtractFromBackup(archive + u'x', QStringLiteral("Kontrahenci.dat"), target); }),
+    EXPECT_EQ(ErrorOf([&] { ExtractFromBackup(archive + u'x', QStringLiteral("Kontrahenci.dat"), target); }),
               QStringLiteral("%Plik nie istnieje!\r\n") + archive + u'x');
-    EXPECT_EQ(errorOf([&] { ExtractFromBackup(archive, QString(), target); }), QStringLiteral("%Nie podano nazwy pliku!"));
-    EXPECT_EQ(errorOf([&] { ExtractFromBackup(archive, QStringLiteral("Kontrahenci.dat"), QString()); }),
+    EXPECT_EQ(ErrorOf([&] { ExtractFromBackup(archive, QString(), target); }), QStringLiteral("%Nie podano nazwy pliku!"));
+    EXPECT_EQ(ErrorOf([&] { ExtractFromBackup(archive, QStringLiteral("Kontrahenci.dat"), QString()); }),
               QStringLiteral("%Nie podano lokalizacji docelowej!"));
-    EXPECT_EQ(errorOf([&] { ExtractFromBackup(archive, QStringLiteral("Faktury.dat"), target); }),
+    EXPECT_EQ(ErrorOf([&] { ExtractFromBackup(archive, QStringLiteral("Faktury.dat"), target); }),
               QStringLiteral("%Nie znalazłem pliku Faktury.dat\r\nw archiwum \r\n") + archive);
 
     // A declined replacement keeps the target; a damaged archive too.

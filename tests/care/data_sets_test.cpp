@@ -12,6 +12,7 @@
 #include "platform/paths.h"
 #include "cab_tools.h"
 #include "file_permissions.h"
+#include "raised_error.h"
 #include "scratch_home.h"
 
 #include <QCoreApplication>
@@ -72,16 +73,6 @@ qel::Reply FileAnswer(const QString& path)
     qel::Reply reply;
     reply.text = path;
     return reply;
-}
-
-QString ErrorOf(const std::function<void()>& call)
-{
-    try {
-        call();
-    } catch (const EQelError& error) {
-        return error.message();
-    }
-    return QString();
 }
 
 // A home with the program's seven user databases open, one record in each,

@@ -17,6 +17,7 @@
 #include "platform/shortcuts.h"
 #include "reference/reference_databases.h"
 #include "sample_contract.h"
+#include "raised_error.h"
 #include "scratch_home.h"
 
 #include <QDir>
@@ -24,7 +25,6 @@
 #include <QFileInfo>
 #include <gtest/gtest.h>
 
-#include <functional>
 
 namespace {
 
@@ -58,16 +58,6 @@ qel::Reply Answer(int result, const QString& text = QString())
     r.result = result;
     r.text = text;
     return r;
-}
-
-QString ErrorOf(const std::function<void()>& call)
-{
-    try {
-        call();
-    } catch (const EQelError& error) {
-        return error.message();
-    }
-    return QString();
 }
 
 int CountIn(const QString& path)
